@@ -1,0 +1,10 @@
+// The default contents of radio_data: a complete default radio on a default network.
+#pragma once
+
+namespace trvpg {
+
+void set_default_data();
+void set_default_serial_data();
+void set_default_network_and_personality();
+
+}  // namespace trvpg

@@ -1,0 +1,23 @@
+// The link's settings from the configuration file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace trvpg {
+
+// 0 = COM1, 1 = COM2.
+extern std::uint8_t serial_port_number;
+void link_set_port(std::uint8_t port);
+
+// Host settings beyond the port number, taken from the configuration file as written.
+struct link_host_settings {
+    std::string serial_device;   // a serial device that replaces COM1/COM2 when not empty
+    std::string radio_emulator;  // image file of the emulated radio; empty for a real port
+    bool emulator_fast = false;  // emulated radio runs unpaced
+    std::string trace_path;      // file that receives a hex trace of every exchange
+};
+
+extern link_host_settings link_settings;
+
+}  // namespace trvpg

@@ -1,0 +1,48 @@
+// Console input: the byte stream of the DOS console, a character or 0 followed by a PC scan
+// code for an extended key. The terminal backend turns terminal keys into it; the scripted
+// backend plays a list of bytes for tests.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <initializer_list>
+
+namespace trvpg::platform {
+
+// How long one poll for a key may wait in the kernel: the DOS reader's 201 polls in one wait.
+constexpr int key_poll_wait_ms = 30;
+
+struct console {
+    virtual ~console() = default;
+    // The next byte of the key stream, waiting at most timeout_ms; -1 when none came.
+    virtual int read_byte(int timeout_ms) = 0;
+};
+
+void set_console(console* c);
+console& current_console();
+
+// Waits for the next byte (DOS function 07h). The screen is presented before waiting.
+int console_wait_byte();
+// Polls for a byte with one bounded wait of key_poll_wait_ms (DOS function 06h); -1 for none.
+int console_poll_byte();
+
+// The test backend: plays bytes in order. When the script runs out while the program waits
+// for a key, on_exhausted runs (the tests make it fail the test); a poll on an empty script
+// just finds no key, up to a bound, and then counts as exhausted too.
+struct scripted_console : console {
+    std::deque<int> bytes;
+    std::function<void()> on_exhausted;
+    int empty_polls = 0;
+    int max_empty_polls = 10000;
+
+    void push(int byte) { bytes.push_back(byte & 0xFF); }
+    void push_text(const char* text);
+    void push_extended(std::uint8_t scan) {
+        push(0);
+        push(scan);
+    }
+    int read_byte(int timeout_ms) override;
+};
+
+}  // namespace trvpg::platform

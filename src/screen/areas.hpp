@@ -1,0 +1,83 @@
+// The fixed text screen: numbered areas, cursor, cells, rectangles, frame lines and the
+// selection pointer, over video memory.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/video.hpp"
+
+namespace trvpg {
+
+using platform::cell;
+using platform::rect;
+
+constexpr int area_count = 19;
+
+// Numbered from 1; entry 0 holds nothing.
+constexpr std::array<rect, area_count + 1> screen_area{{
+    {0, 0, 0, 0},
+    {0, 0, 0, 39},     // 1 maker line
+    {1, 0, 1, 39},     // 2 program title
+    {2, 0, 3, 39},     // 3 model line and screen title
+    {2, 0, 2, 39},     // 4
+    {3, 0, 3, 39},     // 5 screen title
+    {0, 41, 3, 79},    // 6 right half of the header
+    {0, 41, 1, 79},    // 7 prompts
+    {0, 41, 0, 79},    // 8 question, first line
+    {1, 41, 1, 79},    // 9 question, second line
+    {2, 41, 3, 79},    // 10 errors of forms, files and printing
+    {2, 41, 2, 79},    // 11 errors
+    {3, 41, 3, 79},    // 12 second line of a refusal
+    {2, 41, 2, 79},    // 13 status
+    {3, 41, 3, 79},    // 14 second line of a warning
+    {5, 0, 20, 79},    // 15 body
+    {23, 0, 24, 74},   // 16 soft-key labels
+    {8, 0, 19, 79},    // 17
+    {6, 0, 19, 79},    // 18 scrolling part of a form
+    {2, 41, 3, 79},    // 19 status after programming and erasing
+}};
+
+constexpr std::int16_t text_normal = 1;
+constexpr std::int16_t text_highlight = 2;
+
+extern std::int16_t display_is_colour;
+extern std::uint8_t attr_normal;
+extern std::uint8_t attr_highlight;
+extern std::int16_t cursor_wanted;
+
+// Cursor position and 1666 cells of areas 3, 7, 10, 15 and 16, attribute byte first.
+constexpr int help_save_cells = 80 + 78 + 78 + 1280 + 150;
+struct help_save_buffer {
+    std::int16_t cursor_row;
+    std::int16_t cursor_col;
+    std::uint8_t cells[help_save_cells * 2];
+};
+static_assert(sizeof(help_save_buffer) == 3336);
+
+void screen_init();
+void screen_restore();
+
+void set_cursor(int row, int col);
+void get_cursor(int& row, int& col);
+void show_cursor();
+void hide_cursor();
+void put_cell(int count, cell c);
+void read_cell(cell& c);
+void clear_rect(const rect& r);
+void scroll_rect_up(const rect& r, int lines);
+void scroll_rect_down(const rect& r, int lines);
+void clear_screen();
+int screen_columns();
+
+void save_help_areas(help_save_buffer& buffer);
+void restore_help_areas(const help_save_buffer& buffer);
+
+void draw_vertical_line(int first_row, int last_row, int column);
+void draw_horizontal_line(int row);
+
+void draw_pointer(int row, int column);
+void erase_pointer(int row, int column);
+void move_pointer(int old_row, int old_column, int new_row, int new_column);
+
+}  // namespace trvpg
