@@ -28,7 +28,8 @@ constexpr int temp_name_tries = 100;
 
 std::string file_name(const char* extension) {
     std::string name = file_spec;
-    while (!name.empty() && name.back() == ' ') name.pop_back();
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
     return name + "." + extension;
 }
 
@@ -65,8 +66,12 @@ bool check_character_ok(int selector, const char* image, int check_offset) {
 
 }  // namespace
 
-int radio_file_length() { return serial_data_length() + personality_data_length(); }
-int network_file_length() { return network_data_length(); }
+int radio_file_length() {
+    return serial_data_length() + personality_data_length();
+}
+int network_file_length() {
+    return network_data_length();
+}
 
 void compute_check_character(int selector, const char* block, int position, char* out) {
     const auto* set = reinterpret_cast<const unsigned char*>(block) + position;
@@ -154,7 +159,8 @@ int check_network_file(const char* image) {
 
 int check_radio_file(const char* image) {
     if (marker_ok(image, serial_field_table[serial_marker_field].offset) &&
-        check_character_ok(check_radio_data, image, serial_field_table[serial_check_field].offset)) {
+        check_character_ok(check_radio_data, image,
+                           serial_field_table[serial_check_field].offset)) {
         return 1;
     }
     show_message("Invalid radio file", check_message_area);

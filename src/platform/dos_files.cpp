@@ -33,9 +33,13 @@ constexpr std::array<std::string_view, 12> device_names{
     "CON", "PRN", "AUX", "NUL", "COM1", "COM2", "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$",
 };
 
-bool is_separator(char c) { return c == '\\' || c == '/'; }
+bool is_separator(char c) {
+    return c == '\\' || c == '/';
+}
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool same_ignoring_case(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -45,13 +49,17 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool has_wildcards(std::string_view name) { return name.find_first_of("*?") != name.npos; }
+bool has_wildcards(std::string_view name) {
+    return name.find_first_of("*?") != name.npos;
+}
 
 std::string join(const std::string& dir, const std::string& name) {
     return dir == "/" ? "/" + name : dir + "/" + name;
 }
 
-int injected_fault(dos_call call) { return current_dos_disk().fault(call); }
+int injected_fault(dos_call call) {
+    return current_dos_disk().fault(call);
+}
 
 // A DOS path taken apart: drive checked, directory components from the root (relative paths
 // start from the current directory), and the last component, possibly empty.
@@ -93,7 +101,8 @@ int parse_path(const char* path, dos_path& out) {
 // Finds name in the host directory dir: the exact name first, else the first entry in
 // directory order that equals it without regard to case.
 int lookup(const std::string& dir, const std::string& name, std::string& real, struct stat& st) {
-    if (int err = injected_fault(dos_call::lookup)) return dos_error_from_host(err, dos_call::lookup);
+    if (int err = injected_fault(dos_call::lookup))
+        return dos_error_from_host(err, dos_call::lookup);
     if (name.empty()) return dos_file_not_found;
     if (::stat(join(dir, name).c_str(), &st) == 0) {
         real = name;
@@ -121,7 +130,8 @@ int walk(const dos_path& path, std::string& host_dir) {
     std::vector<std::string> real_names;
     auto build = [&] {
         std::string dir = root;
-        for (const std::string& n : real_names) dir = join(dir, n);
+        for (const std::string& n : real_names)
+            dir = join(dir, n);
         return dir;
     };
     for (const std::string& component : path.dirs) {
@@ -205,9 +215,9 @@ int create_file(const char* path, bool must_be_new, int& handle) {
     if (t.name.empty()) return dos_path_not_found;
     if (t.directory) return dos_access_denied;
     if (must_be_new && t.exists) return dos_file_exists;
-    if (int err = injected_fault(dos_call::create)) return dos_error_from_host(err, dos_call::create);
-    const int flags =
-        O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | (must_be_new ? O_EXCL : O_TRUNC);
+    if (int err = injected_fault(dos_call::create))
+        return dos_error_from_host(err, dos_call::create);
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | (must_be_new ? O_EXCL : O_TRUNC);
     const int fd = ::open(t.host.c_str(), flags, 0666);
     if (fd < 0) return dos_error_from_host(errno, dos_call::create);
     return attach(slot, fd, false, handle);
@@ -269,8 +279,12 @@ bool attribute_wanted(std::uint8_t entry, std::uint8_t search) {
 
 }  // namespace
 
-void set_dos_disk(dos_disk* d) { active_disk = d; }
-dos_disk& current_dos_disk() { return active_disk ? *active_disk : real_disk; }
+void set_dos_disk(dos_disk* d) {
+    active_disk = d;
+}
+dos_disk& current_dos_disk() {
+    return active_disk ? *active_disk : real_disk;
+}
 
 std::string host_disk::current_directory() {
     std::vector<char> buffer(256);
@@ -315,7 +329,9 @@ void temp_disk::fail(dos_call call, int err, int skip, int times) {
     faults.push_back({call, err, skip, times});
 }
 
-void temp_disk::clear_faults() { faults.clear(); }
+void temp_disk::clear_faults() {
+    faults.clear();
+}
 
 int temp_disk::fault(dos_call call) {
     ++call_counts[static_cast<int>(call)];
@@ -396,7 +412,7 @@ int dos_open(const char* path, int access, int& handle) {
     if (!t.exists) return dos_file_not_found;
     if (t.directory) return dos_access_denied;
     if (int err = injected_fault(dos_call::open)) return dos_error_from_host(err, dos_call::open);
-    const int mode = access == dos_write_access       ? O_WRONLY
+    const int mode = access == dos_write_access        ? O_WRONLY
                      : access == dos_read_write_access ? O_RDWR
                                                        : O_RDONLY;
     const int fd = ::open(t.host.c_str(), mode | O_CLOEXEC | O_NOCTTY);
@@ -404,8 +420,12 @@ int dos_open(const char* path, int access, int& handle) {
     return attach(slot, fd, false, handle);
 }
 
-int dos_create(const char* path, int& handle) { return create_file(path, false, handle); }
-int dos_create_new(const char* path, int& handle) { return create_file(path, true, handle); }
+int dos_create(const char* path, int& handle) {
+    return create_file(path, false, handle);
+}
+int dos_create_new(const char* path, int& handle) {
+    return create_file(path, true, handle);
+}
 
 int dos_read(int handle, void* buffer, int count, int& got) {
     got = 0;
@@ -562,7 +582,9 @@ int dos_find_next(dos_find_data& find) {
     return dos_ok;
 }
 
-char dos_current_drive() { return dos_drive_letter; }
+char dos_current_drive() {
+    return dos_drive_letter;
+}
 
 std::string dos_current_directory() {
     dos_disk& disk = current_dos_disk();
@@ -575,7 +597,8 @@ std::string dos_current_directory() {
                cwd[root.size()] == '/') {
         relative = cwd.substr(root.size() + 1);
     }
-    while (!relative.empty() && relative.back() == '/') relative.pop_back();
+    while (!relative.empty() && relative.back() == '/')
+        relative.pop_back();
     for (char& c : relative) {
         if (c == '/') c = '\\';
     }

@@ -55,7 +55,7 @@ constexpr int dos_max_open_files = 20;
 
 // The host operations, by kind, at which a disk can inject a fault.
 enum class dos_call : int {
-    lookup,   // a directory read or status query while resolving a path
+    lookup,  // a directory read or status query while resolving a path
     open,
     create,
     read,
@@ -117,7 +117,7 @@ struct temp_disk : dos_disk {
     std::string host_root;
     std::string host_cwd;
 
-private:
+  private:
     struct injected {
         dos_call call;
         int err;

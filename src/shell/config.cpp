@@ -32,7 +32,7 @@ constexpr std::string_view emulator_fast = "FAST";
 // The file's lines as a buffered C reader gives them: at most configuration_line_max
 // characters, a line feed ending a line and kept in it.
 class line_reader {
-public:
+  public:
     explicit line_reader(int handle) : handle_(handle) {}
 
     bool next(std::string& line) {
@@ -46,7 +46,7 @@ public:
         return !line.empty();
     }
 
-private:
+  private:
     int get() {
         if (pos_ == len_) {
             int got = 0;
@@ -68,23 +68,30 @@ private:
     bool end_ = false;
 };
 
-bool token_end(char c) { return c == ' ' || c == '\n' || c == '\r'; }
+bool token_end(char c) {
+    return c == ' ' || c == '\n' || c == '\r';
+}
 
 // Position after the token that starts at pos and the spaces after it.
 std::size_t skip_token(std::string_view line, std::size_t pos) {
-    while (pos < line.size() && !token_end(line[pos])) ++pos;
-    while (pos < line.size() && line[pos] == ' ') ++pos;
+    while (pos < line.size() && !token_end(line[pos]))
+        ++pos;
+    while (pos < line.size() && line[pos] == ' ')
+        ++pos;
     return pos;
 }
 
 std::string token_at(std::string_view line, std::size_t pos) {
     std::size_t end = pos;
-    while (end < line.size() && !token_end(line[end])) ++end;
+    while (end < line.size() && !token_end(line[end]))
+        ++end;
     return std::string(line.substr(pos, end - pos));
 }
 
 // The value: the token after the key and the spaces that follow it.
-std::string second_token(std::string_view line) { return token_at(line, skip_token(line, 0)); }
+std::string second_token(std::string_view line) {
+    return token_at(line, skip_token(line, 0));
+}
 
 std::string third_token(std::string_view line) {
     return token_at(line, skip_token(line, skip_token(line, 0)));
@@ -93,8 +100,8 @@ std::string third_token(std::string_view line) {
 // Everything after the key and its spaces, without the line end or trailing blanks.
 std::string rest_of_line(std::string_view line) {
     std::string rest(line.substr(skip_token(line, 0)));
-    while (!rest.empty() &&
-           (rest.back() == '\n' || rest.back() == '\r' || rest.back() == ' ' || rest.back() == '\t')) {
+    while (!rest.empty() && (rest.back() == '\n' || rest.back() == '\r' || rest.back() == ' ' ||
+                             rest.back() == '\t')) {
         rest.pop_back();
     }
     return rest;
