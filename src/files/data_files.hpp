@@ -10,8 +10,8 @@ namespace trvpg {
 // Result of every load and save operation; indexes file_status_messages.
 using file_status = std::int16_t;
 constexpr file_status file_ok = 0;
-constexpr file_status file_bad_directory_spec = 1;
-constexpr file_status file_bad_spec = 2;
+constexpr file_status file_bad_directory_name = 1;
+constexpr file_status file_bad_file_name = 2;
 constexpr file_status file_drive_not_ready = 3;
 constexpr file_status file_size_incorrect = 4;
 constexpr file_status file_open_error = 5;

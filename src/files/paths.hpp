@@ -1,9 +1,9 @@
-// The data directory and the file specification that the load and save dialogs work with.
+// The data directory and the file name line that the load and save dialogs work with.
 #pragma once
 
 namespace trvpg {
 
-// The current data directory and, after a load or save, the specification last used (drive,
+// The current data directory and, after a load or save, the file name last used (drive,
 // colon, backslash, directories and base name, no extension). Set at start-up from the
 // configuration file.
 constexpr int data_path_max = 255;

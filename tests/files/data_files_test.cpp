@@ -54,10 +54,10 @@ class data_files_test : public testing::disk_test {
         screen_init();
         set_default_data();
         make_dir("fleet");
-        set_spec("C:\\FLEET\\VAN1 ");
+        set_file_spec("C:\\FLEET\\VAN1 ");
     }
 
-    static void set_spec(const char* spec) { std::strcpy(file_spec, spec); }
+    static void set_file_spec(const char* path) { std::strcpy(file_spec, path); }
 
     // radio_data with a few fields of its own and both check characters in place.
     static void prepare_data() {
@@ -215,11 +215,11 @@ TEST_F(data_files_test, device_names_are_not_disk_files) {
     prepare_data();
     std::filesystem::create_symlink("/dev/null", disk.host("fleet/TTY.BMR"));
     std::vector<char> image(856);
-    for (const char* spec : {"C:\\FLEET\\CON ", "C:\\FLEET\\PRN", "C:\\NOWHERE\\LPT1 ",
+    for (const char* path : {"C:\\FLEET\\CON ", "C:\\FLEET\\PRN", "C:\\NOWHERE\\LPT1 ",
                              "C:\\FLEET\\aux ", "C:\\FLEET\\TTY "}) {
-        set_spec(spec);
-        EXPECT_EQ(load_file_contents("BMR", image.data(), 856), file_not_disk_file) << spec;
-        EXPECT_EQ(save(radio_kind()), file_not_disk_file) << spec;
+        set_file_spec(path);
+        EXPECT_EQ(load_file_contents("BMR", image.data(), 856), file_not_disk_file) << path;
+        EXPECT_EQ(save(radio_kind()), file_not_disk_file) << path;
     }
     EXPECT_EQ(host_listing("fleet"), "TTY.BMR");
     show_file_error(file_not_disk_file);
@@ -229,15 +229,15 @@ TEST_F(data_files_test, device_names_are_not_disk_files) {
 TEST_F(data_files_test, a_missing_or_unopenable_file_gives_error_opening_file) {
     std::vector<char> image(856, 'Z');
     make_dir("fleet/DIR.BMR");
-    for (const char* spec :
+    for (const char* path :
          {"C:\\FLEET\\NONE ", "C:\\NOWHERE\\VAN1", "D:\\FLEET\\VAN1", "C:\\FLEET\\DIR"}) {
-        set_spec(spec);
-        EXPECT_EQ(load_file_contents("BMR", image.data(), 856), file_open_error) << spec;
+        set_file_spec(path);
+        EXPECT_EQ(load_file_contents("BMR", image.data(), 856), file_open_error) << path;
     }
     EXPECT_EQ(image, std::vector<char>(856, 'Z'));
-    for (const char* spec : {"C:\\NOWHERE\\VAN1", "D:\\FLEET\\VAN1", "C:\\FLEET\\DIR"}) {
-        set_spec(spec);
-        EXPECT_EQ(save(radio_kind()), file_open_error) << spec;
+    for (const char* path : {"C:\\NOWHERE\\VAN1", "D:\\FLEET\\VAN1", "C:\\FLEET\\DIR"}) {
+        set_file_spec(path);
+        EXPECT_EQ(save(radio_kind()), file_open_error) << path;
     }
     EXPECT_EQ(host_listing("fleet"), "DIR.BMR");
 }

@@ -64,7 +64,7 @@ TEST_F(samples_test, the_samples_load_without_complaint) {
         fs::copy_file(e.path(), disk.host(e.path().filename()));
     }
     struct {
-        const char* spec;
+        const char* path;
         const char* extension;
         int length;
         file_check_fn check;
@@ -77,11 +77,11 @@ TEST_F(samples_test, the_samples_load_without_complaint) {
          serial_data_length() + personality_field_table[0].offset, 'N'},
     };
     for (const auto& c : cases) {
-        std::strcpy(file_spec, c.spec);
+        std::strcpy(file_spec, c.path);
         std::vector<char> image(static_cast<std::size_t>(c.length));
-        ASSERT_EQ(load_file_contents(c.extension, image.data(), c.length), file_ok) << c.spec;
-        EXPECT_EQ(c.check(image.data()), 1) << c.spec;
-        EXPECT_EQ(image[static_cast<std::size_t>(c.kind_position)], c.kind) << c.spec;
+        ASSERT_EQ(load_file_contents(c.extension, image.data(), c.length), file_ok) << c.path;
+        EXPECT_EQ(c.check(image.data()), 1) << c.path;
+        EXPECT_EQ(image[static_cast<std::size_t>(c.kind_position)], c.kind) << c.path;
     }
     EXPECT_EQ(display.bells, 0);
 }
