@@ -15,18 +15,6 @@
 
 namespace trvpg::testing {
 
-void reset_file_globals() {
-    data_path[0] = '\0';
-    file_spec[0] = '\0';
-    network_data_loaded = 0;
-    std::strcpy(printer_device, "prn");
-    printer_command.clear();
-    serial_port_number = 0;
-    link_settings = link_host_settings{};
-    help_directory[0] = '\0';
-    platform::set_dos_disk(nullptr);
-}
-
 void disk_test::SetUp() {
     screen_test::SetUp();
     reset_file_globals();

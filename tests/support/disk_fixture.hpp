@@ -9,10 +9,6 @@
 
 namespace trvpg::testing {
 
-// data_path, file_spec, network_data_loaded, the printer, link and help settings, and the
-// DOS disk (the host disk again).
-void reset_file_globals();
-
 class disk_test : public screen_test {
   protected:
     platform::temp_disk disk;
