@@ -64,17 +64,20 @@ void save_tty_modes() {
     if (tcgetattr(tty_fd, &saved_modes) == 0) have_saved_modes = 1;
 }
 
-int append_reset_byte(int c) {
-    if (reset_length < sizeof reset_bytes) reset_bytes[reset_length++] = static_cast<char>(c);
-    return c;
-}
-
-// Normal attributes, normal cursor, keypad off, primary screen: what endwin sends.
+// Normal attributes, normal cursor, keypad off, primary screen: what endwin sends. Padding
+// marks ($<5> and the like) are left out; they only ask for delays.
 void prepare_reset_bytes() {
     reset_length = 0;
     for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
         const char* s = tigetstr(cap);
-        if (s && s != reinterpret_cast<char*>(-1)) tputs(s, 1, append_reset_byte);
+        if (!s || s == reinterpret_cast<char*>(-1)) continue;
+        for (; *s; ++s) {
+            if (s[0] == '$' && s[1] == '<' && std::strchr(s, '>')) {
+                s = std::strchr(s, '>');
+                continue;
+            }
+            if (reset_length < sizeof reset_bytes) reset_bytes[reset_length++] = *s;
+        }
     }
 }
 

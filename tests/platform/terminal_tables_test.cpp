@@ -28,7 +28,9 @@ TEST(Cp437, EveryCharacterIsDistinctAndFoundAgain) {
     std::set<char32_t> seen;
     for (int b = 1; b < 256; ++b) {
         EXPECT_TRUE(seen.insert(cp437_unicode[b]).second) << "duplicate at 0x" << std::hex << b;
-        if (b >= 0x20 && b != 0x7F) EXPECT_EQ(unicode_to_cp437(cp437_unicode[b]), b);
+        if (b >= 0x20 && b != 0x7F) {
+            EXPECT_EQ(unicode_to_cp437(cp437_unicode[b]), b);
+        }
     }
     EXPECT_EQ(unicode_to_cp437(U'€'), -1);
     EXPECT_EQ(unicode_to_cp437(U'☺'), -1);  // a glyph of a control character is not typed
