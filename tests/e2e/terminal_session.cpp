@@ -317,9 +317,14 @@ void terminal_session::on_output(const char* bytes, size_t length, void* user) {
 }
 
 double cpu_seconds(pid_t pid) {
+    // The scheduler's own count, in nanoseconds, where the kernel keeps it.
+    std::ifstream sched("/proc/" + std::to_string(pid) + "/schedstat");
+    unsigned long long on_cpu_ns = 0;
+    if (sched >> on_cpu_ns) return static_cast<double>(on_cpu_ns) / 1e9;
+    // Else user and system time in clock ticks; the fields after the command name (which
+    // may hold spaces) start after the last ')'.
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
     std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // Fields after the command name (which may hold spaces) start after the last ')'.
     const std::size_t close = stat.rfind(')');
     if (close == std::string::npos) return -1;
     std::istringstream fields(stat.substr(close + 2));
