@@ -18,9 +18,13 @@ console* active = nullptr;
 
 }  // namespace
 
-void set_console(console* c) { active = c; }
+void set_console(console* c) {
+    active = c;
+}
 
-console& current_console() { return active ? *active : empty_console(); }
+console& current_console() {
+    return active ? *active : empty_console();
+}
 
 int console_wait_byte() {
     video_present();
@@ -36,7 +40,8 @@ int console_poll_byte() {
 }
 
 void scripted_console::push_text(const char* text) {
-    for (; *text; ++text) push(static_cast<unsigned char>(*text));
+    for (; *text; ++text)
+        push(static_cast<unsigned char>(*text));
 }
 
 int scripted_console::read_byte(int timeout_ms) {
@@ -48,6 +53,8 @@ int scripted_console::read_byte(int timeout_ms) {
     }
     if (timeout_ms >= 0 && ++empty_polls <= max_empty_polls) return -1;
     if (on_exhausted) on_exhausted();
+    // The callback may queue more keys and let the program go on.
+    if (!bytes.empty()) return read_byte(timeout_ms);
     std::fputs("scripted console: key script exhausted\n", stderr);
     std::abort();
 }

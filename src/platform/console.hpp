@@ -28,8 +28,9 @@ int console_wait_byte();
 int console_poll_byte();
 
 // The test backend: plays bytes in order. When the script runs out while the program waits
-// for a key, on_exhausted runs (the tests make it fail the test); a poll on an empty script
-// just finds no key, up to a bound, and then counts as exhausted too.
+// for a key, on_exhausted runs: it may queue more keys, or fail the test; with no keys after
+// it the process stops. A poll on an empty script just finds no key, up to a bound, and then
+// counts as exhausted too.
 struct scripted_console : console {
     std::deque<int> bytes;
     std::function<void()> on_exhausted;

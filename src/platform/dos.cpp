@@ -38,12 +38,24 @@ dos_clock* active_clock = nullptr;
 
 }  // namespace
 
-dos_version_number dos_version() { return version; }
-void set_dos_version(dos_version_number v) { version = v; }
-void reset_dos_version() { version = reported_version; }
+dos_version_number dos_version() {
+    return version;
+}
+void set_dos_version(dos_version_number v) {
+    version = v;
+}
+void reset_dos_version() {
+    version = reported_version;
+}
 
-void set_clock(dos_clock* c) { active_clock = c; }
-dos_time dos_get_time() { return (active_clock ? *active_clock : host).time(); }
-dos_date dos_get_date() { return (active_clock ? *active_clock : host).date(); }
+void set_clock(dos_clock* c) {
+    active_clock = c;
+}
+dos_time dos_get_time() {
+    return (active_clock ? *active_clock : host).time();
+}
+dos_date dos_get_date() {
+    return (active_clock ? *active_clock : host).date();
+}
 
 }  // namespace trvpg::platform

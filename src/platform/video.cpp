@@ -11,23 +11,31 @@ video_state memory;
 display* active = nullptr;
 std::chrono::steady_clock::time_point last_present{};
 
-int clamp_row(int r) { return std::clamp(r, 0, video_rows - 1); }
-int clamp_col(int c) { return std::clamp(c, 0, video_cols - 1); }
+int clamp_row(int r) {
+    return std::clamp(r, 0, video_rows - 1);
+}
+int clamp_col(int c) {
+    return std::clamp(c, 0, video_cols - 1);
+}
 
 rect clipped(const rect& r) {
     return {clamp_row(r.top), clamp_col(r.left), clamp_row(r.bottom), clamp_col(r.right)};
 }
 
 void blank_row(int row, int left, int right, std::uint8_t fill) {
-    for (int c = left; c <= right; ++c) memory.cells[row][c] = {fill, ' '};
+    for (int c = left; c <= right; ++c)
+        memory.cells[row][c] = {fill, ' '};
 }
 
 }  // namespace
 
-video_state& video() { return memory; }
+video_state& video() {
+    return memory;
+}
 
 void video_reset() {
-    for (int r = 0; r < video_rows; ++r) blank_row(r, 0, video_cols - 1, attr_blank);
+    for (int r = 0; r < video_rows; ++r)
+        blank_row(r, 0, video_cols - 1, attr_blank);
     memory.cursor_row = 0;
     memory.cursor_col = 0;
     memory.cursor_start = 6;
@@ -57,10 +65,13 @@ void video_get_cursor_shape(std::uint8_t& start, std::uint8_t& end) {
 void video_write_cell(cell c, int count) {
     int pos = memory.cursor_row * video_cols + memory.cursor_col;
     const int end = std::min(pos + std::max(count, 0), video_rows * video_cols);
-    for (; pos < end; ++pos) memory.cells[pos / video_cols][pos % video_cols] = c;
+    for (; pos < end; ++pos)
+        memory.cells[pos / video_cols][pos % video_cols] = c;
 }
 
-cell video_read_cell() { return memory.cells[memory.cursor_row][memory.cursor_col]; }
+cell video_read_cell() {
+    return memory.cells[memory.cursor_row][memory.cursor_col];
+}
 
 void video_scroll_up(const rect& area, int lines, std::uint8_t fill) {
     const rect r = clipped(area);
@@ -99,12 +110,20 @@ memory_display& default_memory_display() {
     return d;
 }
 
-void set_display(display* d) { active = d; }
+void set_display(display* d) {
+    active = d;
+}
 
-display& current_display() { return active ? *active : default_memory_display(); }
+display& current_display() {
+    return active ? *active : default_memory_display();
+}
 
-int video_columns() { return current_display().columns(); }
-bool video_monochrome() { return current_display().monochrome(); }
+int video_columns() {
+    return current_display().columns();
+}
+bool video_monochrome() {
+    return current_display().monochrome();
+}
 
 void video_present() {
     current_display().present();
@@ -117,6 +136,8 @@ void video_present_if_due() {
     }
 }
 
-void video_bell() { current_display().bell(); }
+void video_bell() {
+    current_display().bell();
+}
 
 }  // namespace trvpg::platform

@@ -1,10 +1,51 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/terminal.hpp"
+#include "platform/video.hpp"
+#include "screen/messages.hpp"
+#include "shell/config.hpp"
+#include "shell/startup.hpp"
+
+namespace {
+
+constexpr const char* usage_text =
+    "Usage: trvpg [--help | --version]\n"
+    "\n"
+    "Service and programming tool of the TRV8400 MPT1327 trunked radio. Run it without\n"
+    "arguments in a terminal of at least 80x25, in the directory that holds DURAZ.CFG.\n"
+    "Every screen is worked with the function keys F1-F10; F1 gives help, F10 leaves.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("trvpg %s\n", TRVPG_VERSION);
+    using namespace trvpg;
+    if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(usage_text, stdout);
         return 0;
     }
-    return 0;
+    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("trvpg %s - MPT1327 TRV8400 Radio Programmer %s of %s\n", TRVPG_VERSION,
+                    program_version, program_date);
+        return 0;
+    }
+    // The width is measured before anything touches the screen, so that a refusal leaves
+    // the terminal as it was.
+    platform::memory_display probe;
+    probe.cols = platform::terminal_measure_columns();
+    platform::set_display(&probe);
+    if (check_environment() == 0) return 1;
+    platform::set_display(nullptr);
+
+    platform::install_terminal_restore_handlers();
+    const bool break_trap = install_break_trap();
+    read_configuration();
+    if (!platform::terminal_start()) {
+        std::fputs("trvpg: the terminal could not be started\n", stderr);
+        return 1;
+    }
+    if (!break_trap) show_message(" Can't set up break trap ", 11);
+    const int status = run_session();
+    platform::terminal_stop();
+    return status;
 }

@@ -1,0 +1,137 @@
+#include "screen/messages.hpp"
+
+#include "screen/areas.hpp"
+#include "screen/keys.hpp"
+#include "screen/text.hpp"
+
+namespace trvpg {
+
+std::int16_t menu_level = 0;
+std::int16_t help_active = 0;
+
+namespace {
+
+bool valid_area(int area) {
+    return area >= 1 && area <= area_count;
+}
+
+// Areas whose text starts one column right of their left edge (column 42).
+bool indented_area(int area) {
+    return (area >= 6 && area <= 14) || area == 19;
+}
+bool highlighted_area(int area) {
+    return area >= 10 && area <= 12;
+}
+bool bell_area(int area) {
+    return area == 10 || area == 11;
+}
+
+constexpr int header_prompt_area = 7;
+constexpr int header_save_cells = 78;
+
+struct header_store {
+    cell cells[header_save_cells];
+    int cursor_row;
+    int cursor_col;
+};
+header_store header;
+
+void show_cursor_if_wanted() {
+    if (cursor_wanted == 1 && help_active == 0) show_cursor();
+}
+
+}  // namespace
+
+void clear_area(int area) {
+    int row = 0;
+    int col = 0;
+    get_cursor(row, col);
+    if (valid_area(area)) clear_rect(screen_area[static_cast<std::size_t>(area)]);
+    set_cursor(row, col);
+}
+
+void show_message(const char* text, int area) {
+    hide_cursor();
+    int row = 0;
+    int col = 0;
+    get_cursor(row, col);
+    clear_area(area);
+    if (valid_area(area)) {
+        const rect& r = screen_area[static_cast<std::size_t>(area)];
+        const int column = r.left + (indented_area(area) ? 1 : 0);
+        write_text_attr(r.top, column, text, highlighted_area(area) ? text_highlight : text_normal);
+        if (bell_area(area)) platform::video_bell();
+    }
+    set_cursor(row, col);
+    show_cursor_if_wanted();
+}
+
+void scroll_area_up(int area, int lines) {
+    if (valid_area(area)) scroll_rect_up(screen_area[static_cast<std::size_t>(area)], lines);
+}
+
+void scroll_area_down(int area, int lines) {
+    if (valid_area(area)) scroll_rect_down(screen_area[static_cast<std::size_t>(area)], lines);
+}
+
+void save_header_lines() {
+    get_cursor(header.cursor_row, header.cursor_col);
+    const rect& r = screen_area[header_prompt_area];
+    int next = 0;
+    for (int y = r.top; y <= r.bottom; ++y) {
+        for (int x = r.left; x <= r.right; ++x) {
+            set_cursor(y, x);
+            read_cell(header.cells[next++]);
+        }
+    }
+    set_cursor(header.cursor_row, header.cursor_col);
+}
+
+void restore_header_lines() {
+    const rect& r = screen_area[header_prompt_area];
+    int next = 0;
+    for (int y = r.top; y <= r.bottom; ++y) {
+        for (int x = r.left; x <= r.right; ++x) {
+            set_cursor(y, x);
+            put_cell(1, header.cells[next++]);
+        }
+    }
+    set_cursor(header.cursor_row, header.cursor_col);
+}
+
+int confirm_return(key_code& key) {
+    const std::int16_t wanted = cursor_wanted;
+    cursor_wanted = 0;
+    hide_cursor();
+    int yes = 0;
+    bool typed_yes = false;
+    if (menu_level == 2 || (menu_level == 1 && help_active == 1)) {
+        save_header_lines();
+        show_message(" Return to main menu", 8);
+        show_message(" Are You Sure (Y/N)", 9);
+        std::uint8_t ch = 0;
+        key_code answer = key_none;
+        do {
+            answer = read_key(ch);
+        } while (answer == key_none);
+        typed_yes = (ch == 'Y' || ch == 'y') && answer == key_letter;
+        if (typed_yes) {
+            clear_area(header_prompt_area);
+            yes = 1;
+        } else {
+            restore_header_lines();
+        }
+    } else if (menu_level == 1) {
+        key = exit_request;
+        yes = 1;
+    } else {
+        yes = 1;
+    }
+    if (!typed_yes) {
+        cursor_wanted = wanted;
+        show_cursor_if_wanted();
+    }
+    return yes;
+}
+
+}  // namespace trvpg

@@ -1,0 +1,11 @@
+// The Read/Write menu: loading and saving data files, reading, programming and erasing a radio.
+#pragma once
+
+#include "screen/keys.hpp"
+
+namespace trvpg {
+
+// Runs the menu until F10 or a confirmed Esc; returns the key that ended it.
+key_code read_write_menu();
+
+}  // namespace trvpg

@@ -1,0 +1,60 @@
+#include "support/fixture.hpp"
+
+#include "data/radio_data.hpp"
+#include "help/help.hpp"
+#include "platform/dos.hpp"
+#include "screen/areas.hpp"
+#include "screen/keys.hpp"
+#include "screen/messages.hpp"
+
+namespace trvpg::testing {
+
+void reset_globals() {
+    platform::video_reset();
+    platform::set_display(nullptr);
+    platform::set_console(nullptr);
+    platform::set_clock(nullptr);
+    platform::reset_dos_version();
+    platform::critical_error_code = 0;
+    key_poll_mode = 0;
+    case_preserve = 0;
+    menu_level = 0;
+    help_active = 0;
+    cursor_wanted = 0;
+    help_topic = 0;
+    display_is_colour = 1;
+    attr_normal = 0x02;
+    attr_highlight = 0x20;
+    set_help_viewer(show_help);
+    compute_field_offsets();
+}
+
+std::string row_text(int row, int first, int last) {
+    std::string s;
+    for (int c = first; c <= last; ++c)
+        s += static_cast<char>(platform::video().cells[row][c].ch);
+    return s;
+}
+
+std::uint8_t attr_at(int row, int column) {
+    return platform::video().cells[row][column].attr;
+}
+std::uint8_t char_at(int row, int column) {
+    return platform::video().cells[row][column].ch;
+}
+
+void screen_test::SetUp() {
+    reset_globals();
+    keys.on_exhausted = [] { throw script_exhausted(); };
+    keys.max_empty_polls = 1000;
+    platform::set_console(&keys);
+    platform::set_display(&display);
+}
+
+void screen_test::TearDown() {
+    platform::set_console(nullptr);
+    platform::set_display(nullptr);
+    reset_globals();
+}
+
+}  // namespace trvpg::testing
