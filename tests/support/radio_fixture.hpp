@@ -9,6 +9,7 @@
 
 #include "platform/dos.hpp"
 #include "platform/serial_emulator.hpp"
+#include "support/fixture.hpp"
 
 namespace trvpg::testing {
 
@@ -44,6 +45,22 @@ class radio_test : public ::testing::Test {
     void TearDown() override;
     // A fresh radio on the image, which the test may have written first.
     void new_radio(const platform::radio_eeprom* image = nullptr);
+
+    temp_dir dir;
+    std::string image_path;
+    std::unique_ptr<platform::emulated_radio> radio;
+    stepping_clock clock;
+};
+
+// The same radio under the screen toolkit, with scripted keys and the bench radio in
+// radio_data (support/radio_samples.hpp).
+class radio_screen_test : public screen_test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+    void new_radio(const platform::radio_eeprom* image = nullptr);
+    // The radio's EEPROM image file as it is now.
+    platform::radio_eeprom image_file();
 
     temp_dir dir;
     std::string image_path;
