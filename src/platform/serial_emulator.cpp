@@ -217,14 +217,23 @@ void emulated_radio::violate(const char* what) {
     state_ = state::idle;
 }
 
+bool emulated_radio::armed() const {
+    return fault_.kind != radio_fault_kind::none && !spent_ &&
+           exchange_ >= std::max(fault_.exchange, 1);
+}
+
+void emulated_radio::spend() {
+    if (fault_.exchange != 0) spent_ = true;
+}
+
 bool emulated_radio::stall_hits(radio_stall_point point) const {
-    return fault_hit_ && fault_.kind == radio_fault_kind::stall && fault_.stall == point;
+    return armed() && fault_.kind == radio_fault_kind::stall && fault_.stall == point;
 }
 
 void emulated_radio::set_fault(const radio_fault& fault) {
     fault_ = fault;
     exchange_ = 0;
-    fault_hit_ = false;
+    spent_ = false;
     if (state_ == state::dead) state_ = state::idle;
 }
 
@@ -256,7 +265,12 @@ void emulated_radio::send_reply(std::int64_t at) {
                                     frame_[4]};
     for (int i = 0; i < count; ++i)
         reply.push_back(eeprom_[address + i]);
-    const radio_fault_kind fault = fault_hit_ ? fault_.kind : radio_fault_kind::none;
+    radio_fault_kind fault = armed() ? fault_.kind : radio_fault_kind::none;
+    if (fault >= radio_fault_kind::reply_extra_byte && fault <= radio_fault_kind::reply_bad_check) {
+        spend();
+    } else {
+        fault = radio_fault_kind::none;
+    }
     if (fault == radio_fault_kind::reply_bad_start) reply[0] = frame_start + 1;
     if (fault == radio_fault_kind::reply_bad_code) reply[2] = reply_code_read + 1;
     reply.push_back(check_of(reply, reply.size()));
@@ -292,10 +306,8 @@ void emulated_radio::rts_changed(std::int64_t at) {
             if (!rts_) return;
             ++exchange_;
             ++counts_.exchanges;
-            fault_hit_ = fault_.kind != radio_fault_kind::none &&
-                         (fault_.exchange == 0 || fault_.exchange == exchange_);
-            if (fault_hit_ && (fault_.kind == radio_fault_kind::no_answer ||
-                               stall_hits(radio_stall_point::ready))) {
+            if ((armed() && fault_.kind == radio_fault_kind::no_answer) ||
+                stall_hits(radio_stall_point::ready)) {
                 state_ = state::dead;
                 return;
             }
@@ -396,10 +408,12 @@ void emulated_radio::byte_arrived(std::int64_t at, std::uint8_t b) {
                 return;
             }
             const std::uint16_t address = static_cast<std::uint16_t>(frame_[3] << 8 | frame_[4]);
-            const bool sticks =
-                !(fault_.kind == radio_fault_kind::write_not_stick && fault_.address == address &&
-                  (fault_.exchange == 0 || fault_hit_));
-            if (sticks) store(address, frame_[5]);
+            if (armed() && fault_.kind == radio_fault_kind::write_not_stick &&
+                fault_.address == address) {
+                spend();
+            } else {
+                store(address, frame_[5]);
+            }
             state_ = state::idle;
             return;
         }

@@ -61,8 +61,10 @@ enum class radio_stall_point {
 
 struct radio_fault {
     radio_fault_kind kind = radio_fault_kind::none;
-    // The exchange (one RTS request answered) it hits, counted from 1 after set_fault;
-    // 0 hits every exchange.
+    // The exchange (one RTS request answered) from which on it is armed, counted from 1 after
+    // set_fault. A stall or a silence then hits at the first place it can; a reply fault the
+    // first reply, a write fault the first write to the address, once. 0 arms it for every
+    // exchange, and reply and write faults then hit every time.
     int exchange = 1;
     std::uint16_t address = 0;  // write_not_stick
     radio_stall_point stall = radio_stall_point::ready;
@@ -156,6 +158,9 @@ class emulated_radio : public serial_device {
     void send_reply(std::int64_t at);
     void pulse_cts(std::int64_t at);
     void violate(const char* what);
+    bool armed() const;
+    // Arms off a fault that hits once.
+    void spend();
     bool stall_hits(radio_stall_point point) const;
     void store(std::uint16_t address, std::uint8_t value);
 
@@ -165,7 +170,7 @@ class emulated_radio : public serial_device {
     radio_eeprom eeprom_{};
     radio_fault fault_{};
     int exchange_ = 0;  // exchanges since set_fault
-    bool fault_hit_ = false;
+    bool spent_ = false;
 
     state state_ = state::idle;
     bool rts_ = false;
