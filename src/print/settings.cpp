@@ -4,7 +4,7 @@
 
 namespace trvpg {
 
-char printer_device[printer_device_max + 1] = "LPT1";
+char printer_device[printer_device_max + 1] = "prn";
 std::string printer_command;
 
 void set_printer_device(const char* name) {

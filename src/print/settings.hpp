@@ -6,7 +6,7 @@
 namespace trvpg {
 
 constexpr int printer_device_max = 10;
-// "LPT1" or "LPT2".
+// The DOS device that printing opens: "prn" until the configuration sets "LPT1" or "LPT2".
 extern char printer_device[printer_device_max + 1];
 // A name longer than printer_device_max characters is ignored.
 void set_printer_device(const char* name);

@@ -1,16 +1,228 @@
 #include "shell/config.hpp"
 
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "files/paths.hpp"
 #include "help/help.hpp"
 #include "link/settings.hpp"
+#include "platform/dos.hpp"
+#include "platform/dos_files.hpp"
 #include "print/settings.hpp"
 
 namespace trvpg {
 
-// Until the file is read, every setting takes its default.
+namespace {
+
+namespace dos = platform;
+
+constexpr std::string_view key_printer_port = "PRINTER_PORT";
+constexpr std::string_view key_serial_port = "SERIAL_PORT";
+constexpr std::string_view key_help_file_path = "HELP_FILE_PATH";
+constexpr std::string_view key_data_file_path = "DATA_FILE_PATH";
+// Host settings; their values are taken from the line as written.
+constexpr std::string_view key_serial_device = "SERIAL_DEVICE";
+constexpr std::string_view key_radio_emulator = "RADIO_EMULATOR";
+constexpr std::string_view key_printer_command = "PRINTER_COMMAND";
+constexpr std::string_view key_link_trace = "LINK_TRACE";
+
+constexpr std::string_view emulator_fast = "FAST";
+
+// The file's lines as a buffered C reader gives them: at most configuration_line_max
+// characters, a line feed ending a line and kept in it.
+class line_reader {
+  public:
+    explicit line_reader(int handle) : handle_(handle) {}
+
+    bool next(std::string& line) {
+        line.clear();
+        while (static_cast<int>(line.size()) < configuration_line_max) {
+            const int c = get();
+            if (c < 0) break;
+            line += static_cast<char>(c);
+            if (c == '\n') break;
+        }
+        return !line.empty();
+    }
+
+  private:
+    int get() {
+        if (pos_ == len_) {
+            int got = 0;
+            if (end_ || dos::dos_read(handle_, buffer_, sizeof buffer_, got) != dos::dos_ok ||
+                got == 0) {
+                end_ = true;
+                return -1;
+            }
+            len_ = got;
+            pos_ = 0;
+        }
+        return static_cast<unsigned char>(buffer_[pos_++]);
+    }
+
+    int handle_;
+    char buffer_[512];
+    int len_ = 0;
+    int pos_ = 0;
+    bool end_ = false;
+};
+
+bool token_end(char c) {
+    return c == ' ' || c == '\n' || c == '\r';
+}
+
+// Position after the token that starts at pos and the spaces after it.
+std::size_t skip_token(std::string_view line, std::size_t pos) {
+    while (pos < line.size() && !token_end(line[pos]))
+        ++pos;
+    while (pos < line.size() && line[pos] == ' ')
+        ++pos;
+    return pos;
+}
+
+std::string token_at(std::string_view line, std::size_t pos) {
+    std::size_t end = pos;
+    while (end < line.size() && !token_end(line[end]))
+        ++end;
+    return std::string(line.substr(pos, end - pos));
+}
+
+// The value: the token after the key and the spaces that follow it.
+std::string second_token(std::string_view line) {
+    return token_at(line, skip_token(line, 0));
+}
+
+std::string third_token(std::string_view line) {
+    return token_at(line, skip_token(line, skip_token(line, 0)));
+}
+
+// Everything after the key and its spaces, without the line end or trailing blanks.
+std::string rest_of_line(std::string_view line) {
+    std::string rest(line.substr(skip_token(line, 0)));
+    while (!rest.empty() && (rest.back() == '\n' || rest.back() == '\r' || rest.back() == ' ' ||
+                             rest.back() == '\t')) {
+        rest.pop_back();
+    }
+    return rest;
+}
+
+std::string capitals(std::string_view line) {
+    std::string caps(line);
+    for (char& c : caps) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return caps;
+}
+
+bool starts_with(std::string_view line, std::string_view key) {
+    return line.substr(0, key.size()) == key;
+}
+
+struct keys_seen {
+    bool printer = false;
+    bool serial = false;
+    bool help = false;
+    bool data = false;
+};
+
+void apply_line(std::string_view raw, keys_seen& seen) {
+    const std::string caps = capitals(raw);
+    if (starts_with(caps, key_printer_port)) {
+        set_printer_device(caps.find("LPT2") != caps.npos ? "LPT2" : "LPT1");
+        seen.printer = true;
+    } else if (starts_with(caps, key_serial_port)) {
+        link_set_port(caps.find("COM2") != caps.npos ? 1 : 0);
+        seen.serial = true;
+    } else if (starts_with(caps, key_help_file_path)) {
+        std::string value = second_token(caps);
+        if (check_directory_path(value.c_str(), "HLP") != path_is_directory) value.clear();
+        set_help_directory(value.c_str());
+        seen.help = true;
+    } else if (starts_with(caps, key_data_file_path)) {
+        if (set_data_path(second_token(caps).c_str()) == path_invalid) set_default_data_path();
+        seen.data = true;
+    } else if (starts_with(caps, key_serial_device)) {
+        link_settings.serial_device = second_token(raw);
+        link_settings.radio_emulator.clear();
+        link_settings.emulator_fast = false;
+    } else if (starts_with(caps, key_radio_emulator)) {
+        link_settings.radio_emulator = second_token(raw);
+        link_settings.emulator_fast = third_token(caps) == emulator_fast;
+        link_settings.serial_device.clear();
+    } else if (starts_with(caps, key_printer_command)) {
+        printer_command = rest_of_line(raw);
+    } else if (starts_with(caps, key_link_trace)) {
+        link_settings.trace_path = second_token(raw);
+    }
+}
+
+}  // namespace
+
 void read_configuration() {
-    set_printer_device("LPT1");
-    link_set_port(0);
-    set_help_directory("");
+    link_settings = link_host_settings{};
+    printer_command.clear();
+    keys_seen seen;
+
+    int handle = 0;
+    if (dos::dos_open(configuration_file_name, dos::dos_read_access, handle) == dos::dos_ok) {
+        line_reader reader(handle);
+        std::string line;
+        while (reader.next(line)) {
+            // The line ends, as C text does, at its first NUL.
+            apply_line(std::string_view(line.c_str()), seen);
+        }
+        dos::dos_close(handle);
+    }
+
+    if (!seen.printer) set_printer_device("LPT1");
+    if (!seen.serial) link_set_port(0);
+    if (!seen.help) set_help_directory("");
+    if (!seen.data) set_default_data_path();
+}
+
+int check_directory_path(const char* path, const char* extension) {
+    dos::critical_error_code = 0;
+    const std::size_t n = std::strlen(path);
+    if (n < 3 || path[1] != ':' || path[2] != '\\' || n > checked_path_max) return path_invalid;
+    const std::string_view p(path, n);
+    const std::size_t cut = p.find_last_of(":\\/");
+    if (cut + 1 < n && p[cut + 1] == '.') return path_invalid;
+
+    dos::dos_find_data find;
+    int err = dos::dos_find_first(path, dos::attr_directory, find);
+    if (dos::critical_error_code == dos::critical_drive_not_ready ||
+        err == dos::dos_drive_not_ready || err == dos::dos_invalid_drive) {
+        return path_invalid;
+    }
+    if (err == dos::dos_ok && find.entry.attr == dos::attr_directory) return path_is_directory;
+    if (err == dos::dos_no_more_files && n == 3) return path_is_directory;
+
+    const std::string file = std::string(p) + "." + extension;
+    err = dos::dos_find_first(file.c_str(), 0, find);
+    if (err == dos::dos_file_not_found || err == dos::dos_path_not_found) return path_invalid;
+    if (err != dos::dos_ok) return path_dos_error;
+    return path_names_file;
+}
+
+int set_data_path(const char* path) {
+    const int result = check_directory_path(path, "I80");
+    data_path[0] = '\0';
+    if (result != path_invalid) {
+        std::strncat(data_path, path, data_path_max);
+    }
+    if (result == path_dos_error) {
+        if (char* last = std::strrchr(data_path, '\\')) last[1] = '\0';
+    }
+    return result;
+}
+
+void set_default_data_path() {
+    std::string path = std::string(1, dos::dos_current_drive()) + ":\\";
+    const std::string dir = dos::dos_current_directory();
+    // A host directory too deep for data_path leaves the dialogs starting at the root.
+    if (path.size() + dir.size() <= static_cast<std::size_t>(data_path_max)) path += dir;
+    std::strcpy(data_path, path.c_str());
 }
 
 }  // namespace trvpg

@@ -1,9 +1,32 @@
-// The configuration file DURAZ.CFG and the settings it sets.
+// The configuration file DURAZ.CFG and the settings it sets: printer device, serial port,
+// help directory and data directory, and the host settings of the link and the printer.
 #pragma once
 
 namespace trvpg {
 
-// Reads DURAZ.CFG from the current directory; every key not seen gets its default.
+constexpr const char* configuration_file_name = "DURAZ.CFG";
+// Longer lines are split; the rest is read as the next line.
+constexpr int configuration_line_max = 199;
+
+// Results of check_directory_path.
+constexpr int path_is_directory = 0;  // an existing directory or a drive root
+constexpr int path_names_file = 1;    // no such directory, but path.extension is a file
+constexpr int path_invalid = 2;       // malformed, or not reachable
+constexpr int path_dos_error = 3;     // another DOS error while looking for path.extension
+// Longest path check_directory_path accepts.
+constexpr int checked_path_max = 63;
+
+// Reads DURAZ.CFG from the current directory; every key not seen gets its default. A missing
+// or unreadable file gives all the defaults.
 void read_configuration();
+
+int check_directory_path(const char* path, const char* extension);
+
+// data_path = the path if check_directory_path(path, "I80") does not find it invalid (cut
+// after its last backslash for path_dos_error), else empty; returns that result.
+int set_data_path(const char* path);
+
+// data_path = the current drive, ":\" and its current directory.
+void set_default_data_path();
 
 }  // namespace trvpg

@@ -1,13 +1,32 @@
 #include "support/fixture.hpp"
 
+#include <cstring>
+
 #include "data/radio_data.hpp"
+#include "files/data_files.hpp"
+#include "files/paths.hpp"
 #include "help/help.hpp"
+#include "link/settings.hpp"
 #include "platform/dos.hpp"
+#include "platform/dos_files.hpp"
+#include "print/settings.hpp"
 #include "screen/areas.hpp"
 #include "screen/keys.hpp"
 #include "screen/messages.hpp"
 
 namespace trvpg::testing {
+
+void reset_file_globals() {
+    data_path[0] = '\0';
+    file_spec[0] = '\0';
+    network_data_loaded = 0;
+    std::strcpy(printer_device, "prn");
+    printer_command.clear();
+    serial_port_number = 0;
+    link_settings = link_host_settings{};
+    help_directory[0] = '\0';
+    platform::set_dos_disk(nullptr);
+}
 
 void reset_globals() {
     platform::video_reset();
@@ -27,6 +46,7 @@ void reset_globals() {
     attr_highlight = 0x20;
     set_help_viewer(show_help);
     compute_field_offsets();
+    reset_file_globals();
 }
 
 std::string row_text(int row, int first, int last) {

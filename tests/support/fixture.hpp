@@ -20,6 +20,9 @@ struct script_exhausted : std::runtime_error {
 
 // Puts every global of the program back to its start-up value.
 void reset_globals();
+// The part of it for data_path, file_spec, network_data_loaded, the printer, link and help
+// settings, and the DOS disk (the host disk again).
+void reset_file_globals();
 
 // Text of a screen row, columns first to last inclusive.
 std::string row_text(int row, int first = 0, int last = platform::video_cols - 1);

@@ -1,0 +1,93 @@
+// The start of the program on a real terminal: the width check, the title screen and F10 on
+// it.
+#include <gtest/gtest.h>
+
+#include "e2e/program_screens.hpp"
+#include "e2e/terminal_session.hpp"
+
+namespace trvpg::e2e {
+namespace {
+
+TEST(Startup, TitleScreenTextsAtTheirPlacesInTheNormalAttribute) {
+    terminal_session s;
+    ASSERT_TRUE(title_screen_shown(s));
+    const struct {
+        int row, col;
+        const char* text;
+    } texts[] = {
+        {7, 33, "KELVANOR LTD."}, {17, 19, "MPT1327 TRV8400 Radio Programmer - PKX2207"},
+        {20, 15, "Version :"},    {20, 24, "R02.00.00"},
+        {20, 56, "24 Sep 92"},    {22, 27, "Press Any Key To Continue"},
+    };
+    for (const auto& t : texts) {
+        const int length = static_cast<int>(std::string(t.text).size());
+        EXPECT_EQ(s.text_at(t.row, t.col, length), t.text) << s.screen_text();
+        for (int c = t.col; c < t.col + length; ++c) {
+            const screen_cell cell = s.cell(t.row, c);
+            EXPECT_EQ(cell.fg, green) << "row " << t.row << " col " << c;
+            EXPECT_EQ(cell.bg, black) << "row " << t.row << " col " << c;
+        }
+    }
+    // The rights notice on row 24 from column 12; nothing before it.
+    EXPECT_EQ(s.text_at(24, 0, 12), blanks(12));
+    EXPECT_NE(s.text_at(24, 12, 1), " ");
+    // Nothing else on the screen.
+    for (int row : {0, 1, 2, 3, 4, 5, 6, 8, 10, 12, 14, 16, 18, 19, 21, 23}) {
+        EXPECT_EQ(s.row_text(row), blanks(80)) << "row " << row;
+    }
+    EXPECT_TRUE(s.alt_screen());
+    EXPECT_FALSE(s.cursor_visible());
+}
+
+TEST(Startup, F10OnTheTitleScreenEndsWithoutTheMainMenu) {
+    terminal_session s;
+    ASSERT_TRUE(title_screen_shown(s));
+    s.send_key("kf10");
+    const auto status = s.wait_exit();
+    ASSERT_TRUE(status) << s.screen_text();
+    EXPECT_TRUE(exited_with(status, 0));
+    EXPECT_EQ(s.output().find("Main menu"), std::string::npos);
+    expect_terminal_restored(s);
+}
+
+TEST(Startup, OtherFunctionKeysOnTheTitleScreenGoOn) {
+    for (const char* key : {"kf1", "kf2", "kf9", "kcuu1"}) {
+        SCOPED_TRACE(key);
+        terminal_session s;
+        ASSERT_TRUE(title_screen_shown(s));
+        s.send_key(key);
+        EXPECT_TRUE(s.wait_for_text(3, 0, "Main menu")) << s.screen_text();
+        EXPECT_EQ(s.bells(), 0);
+    }
+}
+
+TEST(Startup, NarrowTerminalGetsOnlyTheWidthMessage) {
+    for (const int cols : {40, 79}) {
+        SCOPED_TRACE(cols);
+        session_options o;
+        o.cols = cols;
+        terminal_session s(o);
+        const auto status = s.wait_exit();
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(exited_with(status, 1));
+        // Every byte the program wrote, the newlines as the terminal's output processing
+        // turns them.
+        EXPECT_EQ(s.output(), "\r\nProgrammer aborted - Incorrect screen width \r\n\r\n");
+        EXPECT_FALSE(s.alt_screen_ever());
+        expect_terminal_restored(s);
+    }
+}
+
+TEST(Startup, WiderAndTallerTerminalUsesTheTopLeft80x25) {
+    session_options o;
+    o.rows = 30;
+    o.cols = 100;
+    terminal_session s(o);
+    ASSERT_TRUE(reach_main_menu(s));
+    EXPECT_EQ(s.text_at(21, 0, 80), repeat("─", 80));
+    EXPECT_EQ(s.text_at(21, 80, 20), blanks(20));
+    EXPECT_EQ(s.row_text(25), blanks(100));
+}
+
+}  // namespace
+}  // namespace trvpg::e2e

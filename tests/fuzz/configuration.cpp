@@ -1,0 +1,66 @@
+// libFuzzer target: any bytes as DURAZ.CFG, read at start-up on a disk with a help directory,
+// a data directory and a file that stands for a directory. Whatever the file holds, the
+// settings stay within their kinds.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "files/paths.hpp"
+#include "help/help.hpp"
+#include "link/settings.hpp"
+#include "platform/dos_files.hpp"
+#include "print/settings.hpp"
+#include "shell/config.hpp"
+
+namespace {
+
+trvpg::platform::temp_disk& disk() {
+    static trvpg::platform::temp_disk d;
+    static const bool ready = [] {
+        std::filesystem::create_directories(d.host("help"));
+        std::filesystem::create_directories(d.host("RADIO/DATA"));
+        std::FILE* f = std::fopen(d.host("RADIO/FLEET.I80").c_str(), "wb");
+        if (f) std::fclose(f);
+        d.change_directory("home/tech");
+        trvpg::platform::set_dos_disk(&d);
+        return true;
+    }();
+    (void)ready;
+    return d;
+}
+
+void fail(const char* what) {
+    std::fprintf(stderr, "configuration fuzz: %s\n", what);
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace trvpg;
+    const std::string file = disk().host("home/tech/DURAZ.CFG");
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    if (f == nullptr) fail("cannot write the input file");
+    if (size > 0 && std::fwrite(data, 1, size, f) != size) fail("cannot write the input file");
+    std::fclose(f);
+
+    read_configuration();
+
+    if (std::strcmp(printer_device, "LPT1") != 0 && std::strcmp(printer_device, "LPT2") != 0) {
+        fail("printer device is neither LPT1 nor LPT2");
+    }
+    if (serial_port_number > 1) fail("serial port beyond COM2");
+    if (std::strlen(help_directory) > static_cast<std::size_t>(checked_path_max)) {
+        fail("help directory longer than a checked path");
+    }
+    if (data_path[0] != 'C' || data_path[1] != ':' || data_path[2] != '\\') {
+        fail("data path is not on drive C:");
+    }
+    if (!link_settings.serial_device.empty() && !link_settings.radio_emulator.empty()) {
+        fail("both a serial device and the emulated radio");
+    }
+    return 0;
+}

@@ -1,0 +1,232 @@
+#include "shell/config.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "files/paths.hpp"
+#include "help/help.hpp"
+#include "link/settings.hpp"
+#include "platform/dos.hpp"
+#include "print/settings.hpp"
+#include "screen/areas.hpp"
+#include "support/disk_fixture.hpp"
+
+namespace trvpg {
+namespace {
+
+using platform::dos_call;
+using testing::row_text;
+
+constexpr const char* home = "C:\\home\\tech\\radio";
+
+class config_test : public testing::disk_test {
+  protected:
+    void SetUp() override {
+        disk_test::SetUp();
+        screen_init();
+        make_dir("help");
+        make_dir("RADIO");
+        write_host_file("RADIO/FLEET.I80", "");
+        write_host_file("RADIO/OLD.HLP", "");
+        disk.change_directory("home/tech/radio");
+    }
+
+    void configure(const std::string& contents) {
+        write_host_file("home/tech/radio/DURAZ.CFG", contents);
+        read_configuration();
+    }
+};
+
+TEST_F(config_test, each_line_sets_its_key_and_the_rest_take_their_defaults) {
+    const std::string long_value = "C:\\" + std::string(60, 'A');  // 63 characters
+    struct {
+        const char* name;
+        std::string file;
+        const char* printer;
+        int port;
+        const char* help;
+        std::string data;
+    } const cases[] = {
+        {"empty file", "", "LPT1", 0, "", home},
+        {"lpt2 in lower case", "printer_port lpt2\r\n", "LPT2", 0, "", home},
+        {"LPT3", "printer_port LPT3\r\n", "LPT1", 0, "", home},
+        {"LPT2 glued to the key", "PRINTER_PORT=LPT2\r\n", "LPT2", 0, "", home},
+        {"COM2", "serial_port COM2\r\n", "LPT1", 1, "", home},
+        {"equals sign", "SERIAL_PORT = com2\r\n", "LPT1", 1, "", home},
+        {"two serial_port lines, last COM1", "serial_port COM2\r\nserial_port COM1\r\n", "LPT1", 0,
+         "", home},
+        {"two serial_port lines, last COM2", "serial_port COM1\r\nserial_port COM2\r\n", "LPT1", 1,
+         "", home},
+        {"a leading space hides the key", " serial_port COM2\r\n", "LPT1", 0, "", home},
+        {"a tab is part of the key token", "help_file_path\tC:\\HELP\r\n", "LPT1", 0, "", home},
+        {"help directory", "help_file_path C:\\HELP\r\n", "LPT1", 0, "C:\\HELP", home},
+        {"help directory in lower case", "help_file_path c:\\help\r\n", "LPT1", 0, "C:\\HELP",
+         home},
+        {"missing help directory", "help_file_path C:\\NOWHERE\r\n", "LPT1", 0, "", home},
+        {"= C:\\HELP", "help_file_path = C:\\HELP\r\n", "LPT1", 0, "", home},
+        {"help directory that is only a file", "help_file_path C:\\RADIO\\OLD\r\n", "LPT1", 0, "",
+         home},
+        {"help value missing", "help_file_path\r\n", "LPT1", 0, "", home},
+        {"drive root", "data_file_path C:\\\r\n", "LPT1", 0, "", "C:\\"},
+        {"C: without backslash", "data_file_path C:\r\n", "LPT1", 0, "", home},
+        {"directory only as NAME.I80", "data_file_path C:\\RADIO\\FLEET\r\n", "LPT1", 0, "",
+         "C:\\RADIO\\FLEET"},
+        {"neither directory nor file", "data_file_path C:\\RADIO\\OTHER\r\n", "LPT1", 0, "",
+         "C:\\RADIO\\"},
+        {"path not found", "data_file_path C:\\NOWHERE\\DATA\r\n", "LPT1", 0, "", home},
+        {"capitals reach a lower-case directory", "data_file_path c:\\home\\tech\r\n", "LPT1", 0,
+         "", "C:\\HOME\\TECH"},
+        {"another drive", "data_file_path D:\\RADIO\r\n", "LPT1", 0, "", home},
+        {"63 characters", "data_file_path " + long_value + "\r\n", "LPT1", 0, "",
+         "C:\\"},  // no such directory or file: cut after the backslash
+        {"64 characters", "data_file_path " + long_value + "A\r\n", "LPT1", 0, "", home},
+        {"a name part that begins with a full stop", "data_file_path C:\\RADIO\\.X\r\n", "LPT1", 0,
+         "", home},
+        {"last line without a line end", "printer_port LPT2\r\ndata_file_path C:\\RADIO", "LPT2", 0,
+         "", "C:\\RADIO"},
+        {"line feeds only", "serial_port COM2\nhelp_file_path C:\\HELP\n", "LPT1", 1, "C:\\HELP",
+         home},
+        {"a 199-character line is split", std::string(199, 'x') + "serial_port COM2\r\n", "LPT1", 1,
+         "", home},
+        {"COM2 within the first 199 characters", "serial_port" + std::string(184, ' ') + "COM2\r\n",
+         "LPT1", 1, "", home},
+        {"COM2 beyond the first 199 characters", "serial_port" + std::string(188, ' ') + "COM2\r\n",
+         "LPT1", 0, "", home},
+        {"a NUL ends the line", std::string("serial_port\0COM2\r\n", 18), "LPT1", 0, "", home},
+        {"binary bytes", "printer_port \xFF\x80LPT2\x01\r\n\xFE\xFE\x00\x01", "LPT2", 0, "", home},
+        {"all four keys",
+         "PRINTER_PORT LPT2\r\nSERIAL_PORT COM2\r\nHELP_FILE_PATH C:\\HELP\r\n"
+         "DATA_FILE_PATH C:\\RADIO\r\n",
+         "LPT2", 1, "C:\\HELP", "C:\\RADIO"},
+    };
+    for (const auto& c : cases) {
+        testing::reset_file_globals();
+        platform::set_dos_disk(&disk);
+        configure(c.file);
+        EXPECT_STREQ(printer_device, c.printer) << c.name;
+        EXPECT_EQ(serial_port_number, c.port) << c.name;
+        EXPECT_STREQ(help_directory, c.help) << c.name;
+        EXPECT_EQ(std::string(data_path), c.data) << c.name;
+    }
+}
+
+TEST_F(config_test, without_a_file_every_setting_takes_its_default) {
+    std::strcpy(printer_device, "LPT2");
+    serial_port_number = 1;
+    std::strcpy(help_directory, "C:\\HELP");
+    read_configuration();
+    EXPECT_STREQ(printer_device, "LPT1");
+    EXPECT_EQ(serial_port_number, 0);
+    EXPECT_STREQ(help_directory, "");
+    EXPECT_STREQ(data_path, home);
+
+    disk.change_directory("");
+    read_configuration();
+    EXPECT_STREQ(data_path, "C:\\");
+}
+
+TEST_F(config_test, the_file_is_found_whatever_the_case_of_its_host_name) {
+    write_host_file("home/tech/radio/duraz.cfg", "serial_port COM2\r\n");
+    read_configuration();
+    EXPECT_EQ(serial_port_number, 1);
+}
+
+TEST_F(config_test, a_directory_or_device_as_the_file_gives_the_defaults) {
+    make_dir("home/tech/radio/DURAZ.CFG");
+    read_configuration();
+    EXPECT_STREQ(printer_device, "LPT1");
+    EXPECT_STREQ(data_path, home);
+}
+
+TEST_F(config_test, host_settings_are_taken_as_written) {
+    configure(
+        "serial_device /dev/ttyUSB0\r\n"
+        "Printer_Command lp -d Office  \r\n"
+        "link_trace /tmp/Trace.LOG\r\n");
+    EXPECT_EQ(link_settings.serial_device, "/dev/ttyUSB0");
+    EXPECT_EQ(link_settings.radio_emulator, "");
+    EXPECT_EQ(printer_command, "lp -d Office");
+    EXPECT_EQ(link_settings.trace_path, "/tmp/Trace.LOG");
+
+    struct {
+        const char* file;
+        const char* device;
+        const char* emulator;
+        bool fast;
+    } const cases[] = {
+        {"radio_emulator /tmp/Radio.img\r\n", "", "/tmp/Radio.img", false},
+        {"RADIO_EMULATOR radio.img fast\r\n", "", "radio.img", true},
+        {"radio_emulator radio.img FAST", "", "radio.img", true},
+        {"radio_emulator radio.img slow\r\n", "", "radio.img", false},
+        {"radio_emulator r.img fast\r\nserial_device /dev/ttyS1\r\n", "/dev/ttyS1", "", false},
+        {"serial_device /dev/ttyS1\r\nradio_emulator r.img\r\n", "", "r.img", false},
+        {"serial_device\r\n", "", "", false},
+    };
+    for (const auto& c : cases) {
+        configure(c.file);
+        EXPECT_EQ(link_settings.serial_device, c.device) << c.file;
+        EXPECT_EQ(link_settings.radio_emulator, c.emulator) << c.file;
+        EXPECT_EQ(link_settings.emulator_fast, c.fast) << c.file;
+        EXPECT_EQ(printer_command, "") << c.file;
+        EXPECT_EQ(link_settings.trace_path, "") << c.file;
+    }
+}
+
+TEST_F(config_test, check_directory_path_results) {
+    struct {
+        const char* path;
+        const char* extension;
+        int result;
+    } const cases[] = {
+        {"C:\\", "I80", path_is_directory},
+        {"c:\\", "I80", path_is_directory},
+        {"C:\\HELP", "HLP", path_is_directory},
+        {"C:\\Radio", "I80", path_is_directory},
+        {"C:\\RADIO\\FLEET", "I80", path_names_file},
+        {"C:\\RADIO\\OLD", "HLP", path_names_file},
+        {"C:\\RADIO\\FLEET", "HLP", path_dos_error},
+        {"C:\\RADIO\\FLEET.I80", "I80", path_dos_error},
+        {"C:\\NOWHERE\\FLEET", "I80", path_invalid},
+        {"C:", "I80", path_invalid},
+        {"C:HELP", "HLP", path_invalid},
+        {"C:/HELP", "HLP", path_invalid},
+        {"", "HLP", path_invalid},
+        {"E:\\HELP", "HLP", path_invalid},
+        {"C:\\HELP\\..", "HLP", path_invalid},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(check_directory_path(c.path, c.extension), c.result) << c.path;
+    }
+}
+
+TEST_F(config_test, a_drive_that_is_not_ready_makes_the_path_invalid) {
+    disk.fail(dos_call::find, ENOMEDIUM);
+    EXPECT_EQ(check_directory_path("C:\\HELP", "HLP"), path_invalid);
+    EXPECT_EQ(platform::critical_error_code, platform::critical_drive_not_ready);
+
+    disk.fail(dos_call::find, ENOMEDIUM, 0, -1);
+    configure("data_file_path C:\\RADIO\r\nhelp_file_path C:\\HELP\r\n");
+    EXPECT_STREQ(data_path, home);
+    EXPECT_STREQ(help_directory, "");
+
+    // A failure other than not ready while looking for the file leaves the directory part.
+    disk.clear_faults();
+    disk.fail(dos_call::find, EIO, 1);
+    EXPECT_EQ(set_data_path("C:\\RADIO\\FLEET"), path_dos_error);
+    EXPECT_STREQ(data_path, "C:\\RADIO\\");
+}
+
+TEST_F(config_test, a_too_deep_working_directory_leaves_the_data_path_at_the_root) {
+    std::string deep = "d";
+    while (deep.size() < 300)
+        deep += "/ddddddddd";
+    disk.change_directory(deep);
+    set_default_data_path();
+    EXPECT_STREQ(data_path, "C:\\");
+}
+
+}  // namespace
+}  // namespace trvpg

@@ -1,0 +1,60 @@
+#include "support/disk_fixture.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "files/data_files.hpp"
+#include "files/paths.hpp"
+#include "help/help.hpp"
+#include "link/settings.hpp"
+#include "print/settings.hpp"
+
+namespace trvpg::testing {
+
+void disk_test::SetUp() {
+    screen_test::SetUp();
+    reset_file_globals();
+    platform::set_dos_disk(&disk);
+}
+
+void disk_test::TearDown() {
+    reset_file_globals();
+    screen_test::TearDown();
+}
+
+void disk_test::make_dir(const std::string& relative) {
+    std::filesystem::create_directories(disk.host(relative));
+}
+
+void disk_test::write_host_file(const std::string& relative, const std::string& bytes) {
+    std::ofstream out(disk.host(relative), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << "cannot write " << relative;
+}
+
+std::string disk_test::read_host_file(const std::string& relative) {
+    std::ifstream in(disk.host(relative), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool disk_test::host_exists(const std::string& relative) {
+    return std::filesystem::exists(disk.host(relative));
+}
+
+std::string disk_test::host_listing(const std::string& relative) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(disk.host(relative))) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    std::string listing;
+    for (const std::string& n : names)
+        listing += (listing.empty() ? "" : " ") + n;
+    return listing;
+}
+
+}  // namespace trvpg::testing
