@@ -90,8 +90,9 @@ void decode_codeplug() {
     for (int i = 0; i < n; ++i) {
         const int w = word_of(item_access_table, 2 * i);
         const int kind = w >> 14;
-        const char* letter = kind == 0 ? "A" : kind == 1 ? "F" : "Z";
-        put_personality(40 + i, letter + decimal(w & 0x3FFF, 3));
+        std::string entry(1, kind == 0 ? 'A' : kind == 1 ? 'F' : 'Z');
+        entry += decimal(w & 0x3FFF, 3);
+        put_personality(40 + i, entry);
     }
     // 7. Control Category.
     switch (byte_of(item_control_category)) {
