@@ -74,8 +74,12 @@ void run_driver(benchmark::State& state, void (*driver)(), bool program) {
     fs::remove_all(dir);
 }
 
-void read_whole_radio(benchmark::State& state) { run_driver(state, read_radio, false); }
-void program_whole_radio(benchmark::State& state) { run_driver(state, program_radio, true); }
+void read_whole_radio(benchmark::State& state) {
+    run_driver(state, read_radio, false);
+}
+void program_whole_radio(benchmark::State& state) {
+    run_driver(state, program_radio, true);
+}
 
 BENCHMARK(read_whole_radio)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(program_whole_radio)->Iterations(1)->Unit(benchmark::kMillisecond);

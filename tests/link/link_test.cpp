@@ -267,6 +267,15 @@ TEST_F(link_radio_test, connect_answers_and_leaves_rts_off) {
     EXPECT_EQ(radio->counts().violations, 0) << radio->last_violation();
 }
 
+// Waits, within bounds, for the radio to raise DSR for its reply.
+bool reply_started() {
+    for (int i = 0; i < 100; ++i) {
+        if (platform::serial_modem_status(0, platform::serial_dsr)) return true;
+        platform::serial_wait(0, 1000);
+    }
+    return false;
+}
+
 // Sequences that leave out a step of the handshake must fail against the radio.
 TEST_F(link_radio_test, strict_radio_refuses_a_frame_sent_without_waiting_for_ready) {
     link_build_frame(command_read, 0x0578, 0, 1);
@@ -286,8 +295,7 @@ TEST_F(link_radio_test, strict_radio_refuses_an_acknowledgement_before_dsr_drops
     link_rts_off();
     ASSERT_EQ(link_wait_ready(), link_ok);
     ASSERT_EQ(link_send_byte(ack_byte), link_ok);
-    while (platform::serial_modem_status(0, platform::serial_dsr) == 0)
-        platform::serial_wait(0, 1000);
+    ASSERT_TRUE(reply_started());
     EXPECT_EQ(link_send_byte(ack_byte), link_timeout);
     EXPECT_EQ(radio->last_violation(), "acknowledged before DSR dropped");
 }
@@ -301,8 +309,7 @@ TEST_F(link_radio_test, strict_radio_gives_an_early_reader_a_short_reply) {
     link_rts_off();
     ASSERT_EQ(link_wait_ready(), link_ok);
     ASSERT_EQ(link_send_byte(ack_byte), link_ok);
-    while (platform::serial_modem_status(0, platform::serial_dsr) == 0)
-        platform::serial_wait(0, 1000);
+    ASSERT_TRUE(reply_started());
     platform::serial_wait(0, 3000);
     EXPECT_EQ(link_check_reply(8), link_bad_length);
 }
