@@ -4,23 +4,52 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace trvpg {
 
+namespace platform {
+struct serial_device;
+}
+
 // Result codes of the link operations.
 constexpr std::int16_t link_ok = 0;
-constexpr std::int16_t link_no_answer = 1;          // link_connect: no answer in time
-constexpr std::int16_t link_bad_length = -1;        // reply is not n + 6 bytes
-constexpr std::int16_t link_bad_start = -2;         // reply byte 0 is not frame_start
-constexpr std::int16_t link_bad_reply_code = -3;    // reply byte 2 is not reply_code_read
-constexpr std::int16_t link_bad_check = -4;         // reply check byte wrong
-constexpr std::int16_t link_verify_mismatch = -5;   // a written byte read back differently
-constexpr std::int16_t link_timeout = 2;            // a handshake wait outlived its limit
+constexpr std::int16_t link_no_answer = 1;         // link_connect: no answer in time
+constexpr std::int16_t link_timeout = 2;           // a handshake wait outlived link_wait_limit_ms
+constexpr std::int16_t link_bad_length = -1;       // reply is not n + 6 bytes
+constexpr std::int16_t link_bad_start = -2;        // reply byte 0 is not frame_start
+constexpr std::int16_t link_bad_reply_code = -3;   // reply byte 2 is not reply_code_read
+constexpr std::int16_t link_bad_check = -4;        // reply check byte wrong
+constexpr std::int16_t link_verify_mismatch = -5;  // a written byte read back differently
 // Below -100: the port could not be opened (the kit's own codes, passed on unchanged).
+
+// Frame and control bytes.
+constexpr std::uint8_t frame_start = 0x61;   // "a"
+constexpr std::uint8_t frame_device = 0x44;  // "D"
+constexpr std::uint8_t command_read = 7;
+constexpr std::uint8_t command_write = 8;
+constexpr std::uint8_t reply_code_read = 9;
+constexpr std::uint8_t ready_byte = 0xE1;  // first byte of the radio's ready signal
+constexpr std::uint8_t ack_byte = 0x21;    // "!"
+constexpr int frame_length = 7;
+constexpr int reply_overhead = 6;  // a reply of n data bytes has n + 6
+constexpr int block_length = 8;
+
+// How long any one handshake wait (DSR, CTS pulse, ready pair, transmit buffer) may last; the
+// paced radio needs at most a few milliseconds for each.
+constexpr int link_wait_limit_ms = 1000;
+// link_connect's deadline, on the seconds of the DOS clock.
+constexpr int link_connect_seconds = 10;
 
 constexpr int codeplug_size = 1408;
 extern std::array<std::uint8_t, codeplug_size> codeplug_image;
 
+// The command frame as last built.
+extern std::array<std::uint8_t, frame_length> link_frame;
+
+// Opens the port of serial_port_number on the backend the settings choose (the emulated radio
+// of radio_emulator, else serial_device, else COM1/COM2), DTR on, RTS off, with the trace of
+// link_trace when set. Returns 0 or the kit's negative code.
 std::int16_t link_open();
 void link_close();
 void link_rts_on();
@@ -30,18 +59,29 @@ std::int16_t link_send_byte(std::uint8_t b);
 void link_build_frame(std::uint8_t command, std::uint16_t address, std::uint8_t data,
                       std::uint8_t count);
 std::int16_t link_send_frame();
-// Reads every waiting byte and judges them as the reply to a read of n bytes.
+// Reads every waiting byte and judges them as the reply to a read of n bytes; on 0 the n data
+// bytes are at link_reply_data().
 std::int16_t link_check_reply(int n);
+const std::uint8_t* link_reply_data();
 
 std::int16_t link_connect();
 std::int16_t link_read_byte(std::uint16_t address, std::uint8_t& value);
 std::int16_t link_read_block(std::uint16_t address, std::uint8_t* eight_bytes);
 std::int16_t link_write_byte(std::uint16_t address, std::uint8_t value);
+// Returns 0, or the first failing link result; stops at that byte.
 std::int16_t link_write_word(std::uint16_t address, std::uint16_t value);
 std::int16_t link_write_bit(std::uint16_t address, int bit, int flag);
 
 int get_image_byte(int index);
 int get_image_word(int index);
 int get_image_bit(int index, int bit);
+
+// The device link_open uses or last tried ("/dev/ttyS0", "emulated radio RADIO.IMG").
+std::string link_device_name();
+// "DEVICE: reason" for a failed link_open, at most max_length characters.
+std::string link_open_problem(std::int16_t code, std::size_t max_length);
+
+// Makes link_open use this device instead of the settings (tests, tools); nullptr goes back.
+void link_use_device(platform::serial_device* device);
 
 }  // namespace trvpg

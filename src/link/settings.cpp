@@ -5,6 +5,8 @@ namespace trvpg {
 std::uint8_t serial_port_number = 0;
 link_host_settings link_settings;
 
-void link_set_port(std::uint8_t port) { serial_port_number = port; }
+void link_set_port(std::uint8_t port) {
+    serial_port_number = port;
+}
 
 }  // namespace trvpg

@@ -53,7 +53,10 @@ TEST_F(samples_test, the_generator_writes_the_committed_files_byte_for_byte) {
 
     const std::vector<std::string> expected = {"NATIONAL.BMN", "REGIONAL.BMN", "VAN01.BMR"};
     EXPECT_EQ(names_in(out), expected);
-    EXPECT_EQ(names_in(samples_dir), expected);
+    // RADIO.IMG beside them comes from the radio image generator.
+    std::vector<std::string> data_files = names_in(samples_dir);
+    std::erase(data_files, "RADIO.IMG");
+    EXPECT_EQ(data_files, expected);
     for (const std::string& name : expected) {
         EXPECT_EQ(file_bytes(fs::path(out) / name), file_bytes(samples_dir / name)) << name;
     }

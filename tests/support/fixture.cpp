@@ -6,6 +6,7 @@
 #include "files/data_files.hpp"
 #include "files/paths.hpp"
 #include "help/help.hpp"
+#include "link/link.hpp"
 #include "link/settings.hpp"
 #include "platform/dos.hpp"
 #include "platform/dos_files.hpp"
@@ -46,6 +47,8 @@ void reset_globals() {
     attr_highlight = 0x20;
     set_help_viewer(show_help);
     compute_field_offsets();
+    link_use_device(nullptr);
+    codeplug_image.fill(0);
     reset_file_globals();
 }
 

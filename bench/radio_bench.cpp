@@ -1,0 +1,89 @@
+// Reading and programming a whole radio through the read and program drivers, on the emulated
+// radio at its 9600-baud pace. Each reports its time as a ratio to the wire-time floor of the
+// characters it put on the line (11 bits each, plus the radio's own turnaround), and the
+// programming run the number of link operations it makes.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "data/defaults.hpp"
+#include "data/radio_data.hpp"
+#include "link/link.hpp"
+#include "platform/serial_emulator.hpp"
+#include "radio/radio.hpp"
+
+namespace {
+
+using namespace trvpg;
+namespace fs = std::filesystem;
+
+const fs::path samples = fs::path(__FILE__).parent_path().parent_path() / "samples";
+
+bool load_set(const fs::path& file, int position, int length) {
+    std::ifstream in(file, std::ios::binary);
+    in.read(radio_data + position, length);
+    return in.gcount() == length;
+}
+
+// The sample van on the sample network, ready to be programmed into the demo radio.
+bool load_sample_van() {
+    compute_field_offsets();
+    set_default_data();
+    const bool ok = load_set(samples / "NATIONAL.BMN", 0, network_data_length()) &&
+                    load_set(samples / "VAN01.BMR", serial_data_position(),
+                             serial_data_length() + personality_data_length());
+    set_default_serial_data();
+    put_radio_field(4, serial_set, platform::radio_default_serial);
+    return ok;
+}
+
+void run_driver(benchmark::State& state, void (*driver)(), bool program) {
+    if (!load_sample_van()) {
+        state.SkipWithError("samples not found");
+        return;
+    }
+    char dir[] = "/tmp/trvpg-bench-XXXXXX";
+    if (!mkdtemp(dir)) {
+        state.SkipWithError("no temporary directory");
+        return;
+    }
+    const fs::path image = fs::path(dir) / "RADIO.IMG";
+    fs::copy_file(samples / "RADIO.IMG", image);
+    platform::emulated_radio radio(image, false);
+    link_use_device(&radio);
+    double ratio = 0;
+    for (auto _ : state) {
+        radio.reset_counts();
+        const auto start = std::chrono::steady_clock::now();
+        driver();
+        const auto spent = std::chrono::steady_clock::now() - start;
+        ratio = static_cast<double>(std::chrono::nanoseconds(spent).count()) /
+                static_cast<double>(radio.counts().floor_ns());
+    }
+    if (program) state.counters["link_operations"] = program_operation_count();
+    state.counters["exchanges"] = static_cast<double>(radio.counts().exchanges);
+    state.counters["chars"] =
+        static_cast<double>(radio.counts().host_chars + radio.counts().radio_chars);
+    state.counters["floor_s"] = static_cast<double>(radio.counts().floor_ns()) / 1e9;
+    state.counters["ratio"] = ratio;
+    link_use_device(nullptr);
+    fs::remove_all(dir);
+}
+
+void read_whole_radio(benchmark::State& state) {
+    run_driver(state, read_radio, false);
+}
+void program_whole_radio(benchmark::State& state) {
+    run_driver(state, program_radio, true);
+}
+
+BENCHMARK(read_whole_radio)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(program_whole_radio)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

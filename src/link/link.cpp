@@ -1,0 +1,306 @@
+#include "link/link.hpp"
+
+#include <memory>
+
+#include "link/settings.hpp"
+#include "platform/dos.hpp"
+#include "platform/serial.hpp"
+#include "platform/serial_emulator.hpp"
+#include "platform/serial_port.hpp"
+
+namespace trvpg {
+
+std::array<std::uint8_t, codeplug_size> codeplug_image{};
+std::array<std::uint8_t, frame_length> link_frame{};
+
+namespace {
+
+namespace kit = platform;
+
+// Room for the longest reply the link asks for, and for a few bytes too many.
+constexpr int reply_capacity = 64;
+std::array<std::uint8_t, reply_capacity> reply{};
+
+// How long link_connect sleeps between two looks at the line and the clock.
+constexpr std::int64_t connect_poll_us = 20'000;
+
+std::unique_ptr<kit::serial_device> owned_device;
+kit::serial_device* chosen_device = nullptr;
+std::string device_name;
+
+int port() {
+    return serial_port_number;
+}
+
+int line(int which) {
+    return kit::serial_modem_status(port(), which);
+}
+
+std::uint8_t check_byte(const std::uint8_t* bytes, int count) {
+    std::uint8_t x = 0;
+    for (int i = 0; i < count; ++i)
+        x ^= bytes[i];
+    return static_cast<std::uint8_t>(~x);
+}
+
+// Waits until ready() holds, sleeping in the kernel between looks; link_timeout once
+// link_wait_limit_ms have passed since start_us on the line's clock.
+template <class Ready>
+std::int16_t wait_from(std::int64_t start_us, Ready ready) {
+    if (!kit::serial_is_open(port())) return link_timeout;
+    constexpr std::int64_t limit_us = link_wait_limit_ms * 1000LL;
+    while (!ready()) {
+        const std::int64_t spent = kit::serial_clock_us(port()) - start_us;
+        if (spent >= limit_us) return link_timeout;
+        kit::serial_wait(port(), limit_us - spent);
+    }
+    return link_ok;
+}
+
+template <class Ready>
+std::int16_t wait_for(Ready ready) {
+    return wait_from(kit::serial_clock_us(port()), ready);
+}
+
+std::int16_t wait_dsr(int level) {
+    return wait_for([level] { return line(kit::serial_dsr) == level; });
+}
+
+// The handshake of one request: RTS on, ready, frame, RTS off, ready, acknowledgement.
+std::int16_t send_request() {
+    kit::serial_clear_buffers(port(), kit::serial_clear_both);
+    link_rts_on();
+    std::int16_t r = link_wait_ready();
+    if (r == link_ok) r = link_send_frame();
+    link_rts_off();
+    if (r == link_ok) r = link_wait_ready();
+    if (r == link_ok) r = link_send_byte(ack_byte);
+    return r;
+}
+
+std::int16_t read_bytes(std::uint16_t address, int n, std::uint8_t* out) {
+    link_build_frame(command_read, address, 0, static_cast<std::uint8_t>(n));
+    std::int16_t r = send_request();
+    if (r == link_ok) r = wait_dsr(1);
+    if (r == link_ok) r = wait_dsr(0);
+    if (r == link_ok) r = link_send_byte(ack_byte);
+    if (r == link_ok) r = link_check_reply(n);
+    if (r != link_ok) return r;
+    for (int i = 0; i < n; ++i)
+        out[i] = reply[5 + i];
+    return link_ok;
+}
+
+}  // namespace
+
+std::int16_t link_open() {
+    kit::serial_device* device = chosen_device;
+    if (!device) {
+        if (!link_settings.radio_emulator.empty()) {
+            owned_device = std::make_unique<kit::emulated_radio>(link_settings.radio_emulator,
+                                                                 link_settings.emulator_fast);
+        } else {
+            const std::string path = link_settings.serial_device.empty()
+                                         ? kit::serial_default_device(serial_port_number)
+                                         : link_settings.serial_device;
+            owned_device = std::make_unique<kit::serial_port_device>(path);
+        }
+        device = owned_device.get();
+    }
+    device_name = device->name();
+    const std::int16_t r = kit::serial_open(port(), device);
+    if (r != 0) return r;
+    // A trace that cannot be written is no reason to refuse the radio.
+    if (!link_settings.trace_path.empty()) kit::serial_trace(port(), link_settings.trace_path);
+    return link_ok;
+}
+
+void link_close() {
+    if (kit::serial_is_open(port())) kit::serial_set_rts(port(), 0);
+    kit::serial_close(port());
+}
+
+void link_rts_on() {
+    kit::serial_set_rts(port(), 1);
+}
+void link_rts_off() {
+    kit::serial_set_rts(port(), 0);
+}
+
+std::int16_t link_wait_ready() {
+    std::int16_t r = wait_dsr(1);
+    if (r != link_ok) return r;
+    // Pairs of bytes until one starts with the ready byte; all pairs share one time limit.
+    const std::int64_t start = kit::serial_clock_us(port());
+    auto byte_waiting = [] { return kit::serial_receive_empty(port()) == 0; };
+    for (;;) {
+        if ((r = wait_from(start, byte_waiting)) != link_ok) return r;
+        const int first = kit::serial_read_char(port());
+        if ((r = wait_from(start, byte_waiting)) != link_ok) return r;
+        kit::serial_read_char(port());
+        if (first == ready_byte) break;
+    }
+    return wait_dsr(0);
+}
+
+std::int16_t link_send_byte(std::uint8_t b) {
+    const long before = kit::serial_line_changes(port(), kit::serial_cts);
+    // A pulse shorter than the time between two looks still moves the driver's counter.
+    auto moved = [before] {
+        const long now = kit::serial_line_changes(port(), kit::serial_cts);
+        return before >= 0 && now >= 0 ? now - before : 0;
+    };
+    bool seen_active = false;
+    kit::serial_write_char(port(), b);
+    std::int16_t r = wait_for([] { return kit::serial_transmit_empty(port()) != 0; });
+    if (r != link_ok) return r;
+    r = wait_for([&] {
+        if (line(kit::serial_cts)) seen_active = true;
+        return seen_active || moved() >= 1;
+    });
+    if (r != link_ok) return r;
+    return wait_for([&] {
+        if (line(kit::serial_cts)) {
+            seen_active = true;
+            return false;
+        }
+        return seen_active || moved() >= 2;
+    });
+}
+
+void link_build_frame(std::uint8_t command, std::uint16_t address, std::uint8_t data,
+                      std::uint8_t count) {
+    link_frame[0] = frame_start;
+    link_frame[1] = frame_device;
+    link_frame[2] = command;
+    link_frame[3] = static_cast<std::uint8_t>(address >> 8);
+    link_frame[4] = static_cast<std::uint8_t>(address & 0xFF);
+    link_frame[5] = command == command_read ? count : data;
+    link_frame[6] = check_byte(link_frame.data(), 6);
+}
+
+std::int16_t link_send_frame() {
+    for (const std::uint8_t b : link_frame) {
+        const std::int16_t r = link_send_byte(b);
+        if (r != link_ok) return r;
+    }
+    return link_ok;
+}
+
+std::int16_t link_check_reply(int n) {
+    const int count = kit::serial_chars_waiting(port());
+    for (int i = 0; i < count; ++i) {
+        const int b = kit::serial_read_char(port());
+        if (i < reply_capacity) reply[i] = static_cast<std::uint8_t>(b);
+    }
+    if (n < 0 || n + reply_overhead > reply_capacity || count != n + reply_overhead) {
+        return link_bad_length;
+    }
+    if (reply[0] != frame_start) return link_bad_start;
+    if (reply[2] != reply_code_read) return link_bad_reply_code;
+    if (reply[5 + n] != check_byte(reply.data(), 5 + n)) return link_bad_check;
+    return link_ok;
+}
+
+const std::uint8_t* link_reply_data() {
+    return reply.data() + 5;
+}
+
+std::int16_t link_connect() {
+    if (!kit::serial_is_open(port())) return link_no_answer;
+    int deadline = platform::dos_get_time().second + link_connect_seconds;
+    if (deadline > 59) deadline -= 60;
+    auto expired = [deadline] { return platform::dos_get_time().second == deadline; };
+    kit::serial_clear_buffers(port(), kit::serial_clear_both);
+    link_rts_on();
+    std::int16_t result = link_no_answer;
+    for (;;) {
+        if (line(kit::serial_dsr)) break;
+        if (expired()) goto done;
+        kit::serial_wait(port(), connect_poll_us);
+    }
+    for (;;) {
+        if (kit::serial_chars_waiting(port()) >= 1) {
+            result = link_ok;
+            break;
+        }
+        if (expired()) break;
+        kit::serial_wait(port(), connect_poll_us);
+    }
+done:
+    link_rts_off();
+    return result;
+}
+
+std::int16_t link_read_byte(std::uint16_t address, std::uint8_t& value) {
+    return read_bytes(address, 1, &value);
+}
+
+std::int16_t link_read_block(std::uint16_t address, std::uint8_t* eight_bytes) {
+    return read_bytes(address, block_length, eight_bytes);
+}
+
+std::int16_t link_write_byte(std::uint16_t address, std::uint8_t value) {
+    link_build_frame(command_write, address, value, 0);
+    const std::int16_t r = send_request();
+    if (r != link_ok) return r;
+    std::uint8_t back = 0;
+    const std::int16_t read = link_read_byte(address, back);
+    if (read != link_ok) return read;
+    return back == value ? link_ok : link_verify_mismatch;
+}
+
+std::int16_t link_write_word(std::uint16_t address, std::uint16_t value) {
+    const std::int16_t r = link_write_byte(address, static_cast<std::uint8_t>(value >> 8));
+    if (r != link_ok) return r;
+    return link_write_byte(static_cast<std::uint16_t>(address + 1),
+                           static_cast<std::uint8_t>(value & 0xFF));
+}
+
+std::int16_t link_write_bit(std::uint16_t address, int bit, int flag) {
+    std::uint8_t b = 0;
+    const std::int16_t r = link_read_byte(address, b);
+    if (r != link_ok) return r;
+    const auto mask = static_cast<std::uint8_t>(1u << bit);
+    b = flag == 1 ? static_cast<std::uint8_t>(b | mask) : static_cast<std::uint8_t>(b & ~mask);
+    return link_write_byte(address, b);
+}
+
+int get_image_byte(int index) {
+    return codeplug_image[index];
+}
+
+int get_image_word(int index) {
+    return codeplug_image[index] * 256 + codeplug_image[index + 1];
+}
+
+int get_image_bit(int index, int bit) {
+    return (codeplug_image[index] >> bit) & 1;
+}
+
+std::string link_device_name() {
+    if (chosen_device) return chosen_device->name();
+    if (!device_name.empty()) return device_name;
+    if (!link_settings.radio_emulator.empty())
+        return "emulated radio " + link_settings.radio_emulator;
+    return link_settings.serial_device.empty() ? kit::serial_default_device(serial_port_number)
+                                               : link_settings.serial_device;
+}
+
+std::string link_open_problem(std::int16_t code, std::size_t max_length) {
+    const char* text = platform::serial_open_error_text(code);
+    const std::string reason = std::string(": ") + (*text ? text : "cannot be opened");
+    std::string name = link_device_name();
+    if (reason.size() >= max_length) return reason.substr(2, max_length);
+    if (name.size() + reason.size() > max_length) {
+        // Keep the end of the name, which tells the devices apart.
+        name = ".." + name.substr(name.size() - (max_length - reason.size() - 2));
+    }
+    return name + reason;
+}
+
+void link_use_device(platform::serial_device* device) {
+    chosen_device = device;
+}
+
+}  // namespace trvpg

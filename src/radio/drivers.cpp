@@ -1,0 +1,232 @@
+#include <cstring>
+#include <string>
+
+#include "data/radio_data.hpp"
+#include "link/link.hpp"
+#include "platform/video.hpp"
+#include "radio/codeplug_map.hpp"
+#include "radio/field_text.hpp"
+#include "radio/progress.hpp"
+#include "radio/radio.hpp"
+#include "screen/messages.hpp"
+#include "screen/text.hpp"
+
+namespace trvpg {
+
+namespace {
+
+constexpr int error_area = 11;
+constexpr int reason_area = 12;
+constexpr int read_done_area = 13;
+constexpr int work_done_area = 19;
+constexpr int body_area = 15;
+constexpr int label_area = 16;
+constexpr int progress_text_row = 12;
+constexpr int reason_width = 38;
+
+// The two marker bytes the drivers read themselves.
+constexpr std::uint16_t marker_valid = 0x0000;
+constexpr std::uint16_t marker_programmed = 0x000A;
+
+constexpr int serial_number_field = 4;
+constexpr int serial_number_length = 12;
+
+const char* const communication_failed = "Radio communication failed";
+
+void fail(const char* message) {
+    show_message(message, error_area);
+}
+
+// Steps 1 to 3 of every driver: the body cleared, the line opened, a radio found. False when
+// the driver must end (the port is then closed, or was never opened).
+bool open_radio(const char* text, int column) {
+    clear_area(body_area);
+    clear_area(label_area);
+    if (text) write_text_normal(progress_text_row, column, text);
+    platform::video_present();
+    const std::int16_t r = link_open();
+    if (r != link_ok) {
+        fail(communication_failed);
+        show_message(link_open_problem(r, reason_width).c_str(), reason_area);
+        return false;
+    }
+    if (link_connect() != link_ok) {
+        fail(communication_failed);
+        link_close();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::int16_t check_codeplug_state() {
+    std::uint8_t b = 0;
+    if (link_read_byte(marker_valid, b) != link_ok) return -1;
+    if (b != 0) return -2;
+    if (link_read_byte(marker_programmed, b) != link_ok) return -1;
+    if (b == 0) return -3;
+    return 0;
+}
+
+std::int16_t read_codeplug() {
+    constexpr int blocks = codeplug_size / block_length;
+    show_progress(0, blocks);
+    for (int i = 0; i < blocks; ++i) {
+        const int address = i * block_length;
+        const std::int16_t r =
+            link_read_block(static_cast<std::uint16_t>(address), &codeplug_image[address]);
+        if (r != link_ok) return r;
+        show_progress(i + 1, blocks);
+    }
+    return 0;
+}
+
+std::int16_t check_required_data() {
+    if (serial(serial_number_field).substr(0, 10).find(' ') != std::string::npos) return -1;
+    const char personality_kind = personality(0)[0];
+    const char network_kind = network(2)[0];
+    if (personality_kind == 'D') return -2;
+    if (network_kind == 'D') return -3;
+    if (personality_kind != network_kind) return -4;
+    return 0;
+}
+
+std::int16_t check_channel_numbers() {
+    const int lowest = field_number(network(7));
+    const int highest = field_number(network(8));
+    // The table has 32 entries; a larger count does not reach the fields after it.
+    int n = field_number(personality(4));
+    if (n > channel_records) n = channel_records;
+    std::int16_t result = 0;
+    for (int i = 0; i < n; ++i) {
+        const int channel = field_number(personality(5 + i), 1, 4);
+        if (channel < lowest || channel > highest) result = -1;
+    }
+    return result;
+}
+
+std::int16_t check_access_authorisation() {
+    const int a = field_number(network(5));
+    const int z = field_number(network(6));
+    auto limit = [](int bits) { return bits <= 0 ? 0 : bits >= 15 ? 0x7FFF : (1 << bits) - 1; };
+    int n = field_number(personality(39));
+    if (n > access_entries) n = access_entries;
+    std::int16_t result = 0;
+    for (int i = 0; i < n; ++i) {
+        const std::string entry = personality(40 + i);
+        const int value = field_number(entry, 2, 3);
+        if ((entry[0] == 'A' && value > limit(a)) || (entry[0] == 'Z' && value > limit(z)))
+            result = -1;
+    }
+    return result;
+}
+
+std::int16_t check_serial_number_match() {
+    const std::string wanted = serial(serial_number_field);
+    for (int i = 0; i < serial_number_length; ++i) {
+        std::uint8_t b = 0;
+        if (link_read_byte(item_address(item_radio_serial, i), b) != link_ok) return -1;
+        if (b != static_cast<unsigned char>(wanted[static_cast<std::size_t>(i)])) return -2;
+    }
+    return 0;
+}
+
+std::int16_t check_eeprom() {
+    std::uint8_t b = 0;
+    if (link_read_byte(marker_valid, b) != link_ok) return -1;
+    return b == 0 ? 0 : -2;
+}
+
+void read_radio() {
+    if (!open_radio("Radio being read", 32)) return;
+    switch (check_codeplug_state()) {
+        case -1:
+            fail(communication_failed);
+            break;
+        case -2:
+            fail("Invalid Eeprom");
+            break;
+        case -3:
+            fail("Radio not programmed");
+            break;
+        default:
+            if (read_codeplug() != 0) {
+                fail(communication_failed);
+            } else {
+                decode_codeplug();
+                show_message("Radio successfully read", read_done_area);
+            }
+            break;
+    }
+    link_close();
+}
+
+void program_radio() {
+    if (!open_radio(nullptr, 0)) return;
+    const char* problem = nullptr;
+    switch (check_required_data()) {
+        case -1:
+            problem = "Serial Number not specified";
+            break;
+        case -2:
+            problem = "Radio Personality Data missing";
+            break;
+        case -3:
+            problem = "Network Data missing";
+            break;
+        case -4:
+            problem = "Network Data mismatch";
+            break;
+        default:
+            if (check_channel_numbers() != 0) {
+                problem = "Invalid Channel Number Data";
+            } else if (check_access_authorisation() != 0) {
+                problem = "Invalid Access Authorisation Data";
+            }
+            break;
+    }
+    if (!problem) {
+        write_text_normal(progress_text_row, 29, "Radio being programmed");
+        platform::video_present();
+        const std::int16_t serial_check = check_serial_number_match();
+        const std::int16_t eeprom_check = serial_check == 0 ? check_eeprom() : 0;
+        if (serial_check == -1 || eeprom_check == -1) {
+            problem = communication_failed;
+        } else if (serial_check == -2) {
+            problem = "Serial Number Inconsistancy";
+        } else if (eeprom_check == -2) {
+            problem = "Invalid Eeprom";
+        } else if (program_codeplug() != 0) {
+            problem = communication_failed;
+        }
+    }
+    if (problem) {
+        fail(problem);
+    } else {
+        show_message("Radio successfully programmed", work_done_area);
+    }
+    link_close();
+}
+
+void erase_radio() {
+    if (!open_radio("Radio being erased", 32)) return;
+    switch (check_eeprom()) {
+        case -1:
+            fail(communication_failed);
+            break;
+        case -2:
+            fail("Invalid Eeprom");
+            break;
+        default:
+            if (erase_codeplug() != 0) {
+                fail(communication_failed);
+            } else {
+                show_message("Radio successfully erased", work_done_area);
+            }
+            break;
+    }
+    link_close();
+}
+
+}  // namespace trvpg

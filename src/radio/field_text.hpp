@@ -1,0 +1,22 @@
+// Text numbers of radio_data fields as the codeplug routines read and write them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace trvpg {
+
+// The decimal value of the leading digits after an optional sign, as a 16-bit number; 0 when
+// there are none.
+std::int16_t field_number(const std::string& text);
+// The same on characters first to first + count - 1 (counted from 1).
+std::int16_t field_number(const std::string& text, int first, int count);
+// value in decimal with leading zeros to width digits (more when it is larger).
+std::string decimal(long value, int width);
+
+std::string personality(int index);
+std::string network(int index);
+std::string serial(int index);
+void put_personality(int index, const std::string& text);
+
+}  // namespace trvpg

@@ -1,0 +1,31 @@
+#include "radio/progress.hpp"
+
+#include <string>
+
+#include "platform/video.hpp"
+#include "screen/text.hpp"
+
+namespace trvpg {
+
+namespace {
+constexpr int progress_column = 12;
+}
+
+void show_progress(int done, int total) {
+    if (total <= 0) return;
+    if (done > total) done = total;
+    const int filled = done * progress_bar_width / total;
+    std::string bar(1, '[');
+    bar.append(static_cast<std::size_t>(filled), '#');
+    bar.append(static_cast<std::size_t>(progress_bar_width - filled), '.');
+    bar += "]  ";
+    bar += std::to_string(done);
+    bar += " of ";
+    bar += std::to_string(total);
+    // Blanks after the count wipe a longer count of an earlier operation.
+    bar += "    ";
+    write_text_normal(progress_row, progress_column, bar.c_str());
+    platform::video_present();
+}
+
+}  // namespace trvpg

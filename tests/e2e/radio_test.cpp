@@ -1,0 +1,79 @@
+// Reading and erasing the emulated radio through the real program on a terminal.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "e2e/program_screens.hpp"
+#include "e2e/terminal_session.hpp"
+
+namespace trvpg::e2e {
+namespace {
+
+// The program started on a copy of the demo radio, with a DURAZ.CFG that selects it.
+std::function<int()> on_demo_radio(const char* emulator_line) {
+    return [emulator_line] {
+        std::filesystem::copy_file(std::string(TRVPG_SOURCE_DIR) + "/samples/RADIO.IMG",
+                                   "RADIO.IMG");
+        std::ofstream("DURAZ.CFG") << emulator_line << "\n";
+        execl(TRVPG_BINARY, TRVPG_BINARY, static_cast<char*>(nullptr));
+        return 127;
+    };
+}
+
+::testing::AssertionResult reach_read_write_menu(terminal_session& s) {
+    if (auto r = reach_main_menu(s); !r) return r;
+    s.send_key("kf3");
+    if (s.wait_for_text(3, 0, "Read/Write Menu") && s.wait_for_text(13, 14, "Read Radio")) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "no Read/Write menu:\n" << s.screen_text();
+}
+
+TEST(Radio, ReadingAtThePaceOfTheLineShowsItsProgress) {
+    terminal_session s({}, on_demo_radio("radio_emulator RADIO.IMG"));
+    ASSERT_TRUE(reach_read_write_menu(s));
+    s.send_key("kf6");
+    ASSERT_TRUE(s.wait_for_text(12, 32, "Radio being read")) << s.screen_text();
+    // The bar moves while the blocks come in, before the read is done.
+    ASSERT_TRUE(s.wait_until([&] {
+        const std::string bar = s.row_text(14);
+        return bar.find("#") != std::string::npos && bar.find(" of 176") != std::string::npos &&
+               bar.find("176 of 176") == std::string::npos;
+    })) << s.screen_text();
+    ASSERT_TRUE(s.wait_for_text(2, 42, "Radio successfully read", 20000)) << s.screen_text();
+    // The menu again, without the bar.
+    ASSERT_TRUE(s.wait_for_text(13, 14, "Read Radio")) << s.screen_text();
+    EXPECT_EQ(s.row_text(14).find('#'), std::string::npos);
+    EXPECT_EQ(s.row_text(3).substr(0, 15), "Read/Write Menu");
+}
+
+TEST(Radio, EraseThenReadGivesRadioNotProgrammed) {
+    terminal_session s({}, on_demo_radio("radio_emulator RADIO.IMG fast"));
+    ASSERT_TRUE(reach_read_write_menu(s));
+    s.send_key("kf8");
+    ASSERT_TRUE(s.wait_for_text(0, 42, "Erase codeplug")) << s.screen_text();
+    EXPECT_EQ(s.text_at(1, 42, 18), "Are you sure (Y/N)");
+    s.send("Y");
+    ASSERT_TRUE(s.wait_for_text(2, 42, "Radio successfully erased", 20000)) << s.screen_text();
+    ASSERT_TRUE(s.wait_for_text(13, 14, "Read Radio"));
+    s.send_key("kf6");
+    ASSERT_TRUE(s.wait_for_text(2, 42, "Radio not programmed", 20000)) << s.screen_text();
+    EXPECT_EQ(s.bells(), 1);
+    s.send_key("kf10");
+    ASSERT_TRUE(s.wait_for_text(3, 0, "Main menu")) << s.screen_text();
+}
+
+TEST(Radio, APortThatDoesNotOpenSaysWhy) {
+    terminal_session s({}, on_demo_radio("serial_device /dev/ttyTRV9"));
+    ASSERT_TRUE(reach_read_write_menu(s));
+    s.send_key("kf6");
+    ASSERT_TRUE(s.wait_for_text(2, 42, "Radio communication failed")) << s.screen_text();
+    EXPECT_EQ(s.text_at(3, 42, 38), "/dev/ttyTRV9: no such device          ");
+    EXPECT_EQ(s.cell(3, 42).bg, green);  // highlighted like the error above it
+}
+
+}  // namespace
+}  // namespace trvpg::e2e

@@ -1,0 +1,360 @@
+#include "link/link.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "link/settings.hpp"
+#include "platform/serial.hpp"
+#include "support/radio_fixture.hpp"
+
+namespace trvpg {
+namespace {
+
+using platform::radio_fault;
+using platform::radio_fault_kind;
+using platform::radio_frame;
+using platform::radio_stall_point;
+using testing::radio_test;
+
+TEST(link_frame_test, read_of_eight_bytes_at_0578) {
+    link_build_frame(command_read, 0x0578, 0x55, 8);
+    const std::array<std::uint8_t, 7> want{0x61, 0x44, 0x07, 0x05, 0x78, 0x08, 0xA8};
+    EXPECT_EQ(link_frame, want);
+}
+
+TEST(link_frame_test, write_carries_the_data_byte_and_ignores_the_count) {
+    link_build_frame(command_write, 0x0100, 0x12, 8);
+    EXPECT_EQ(link_frame[5], 0x12);
+    EXPECT_EQ(link_frame[6], static_cast<std::uint8_t>(~(0x61 ^ 0x44 ^ 0x08 ^ 0x01 ^ 0x00 ^ 0x12)));
+}
+
+// A reply of n data bytes as the radio sends it, check byte included.
+std::vector<std::uint8_t> reply_of(std::vector<std::uint8_t> data, std::uint8_t b1 = 0x44,
+                                   std::uint8_t b3 = 0x05, std::uint8_t b4 = 0x78) {
+    std::vector<std::uint8_t> r{0x61, b1, 0x09, b3, b4};
+    for (const auto b : data)
+        r.push_back(b);
+    std::uint8_t x = 0;
+    for (const auto b : r)
+        x ^= b;
+    r.push_back(static_cast<std::uint8_t>(~x));
+    return r;
+}
+
+struct reply_case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    int n;
+    std::int16_t want;
+};
+
+std::vector<reply_case> reply_cases() {
+    const std::vector<std::uint8_t> eight{1, 2, 3, 4, 5, 6, 7, 8};
+    std::vector<reply_case> cases;
+    cases.push_back({"good block", reply_of(eight), 8, link_ok});
+    cases.push_back({"good byte", reply_of({0x5A}), 1, link_ok});
+    cases.push_back({"bytes 1, 3, 4 not examined", reply_of(eight, 0x00, 0xFF, 0x13), 8, link_ok});
+    auto extra = reply_of(eight);
+    extra.push_back(0);
+    extra[0] = 0;  // contents do not matter once the length is wrong
+    cases.push_back({"one byte too many", extra, 8, link_bad_length});
+    auto missing = reply_of(eight);
+    missing.pop_back();
+    missing[2] = 0;
+    cases.push_back({"one byte too few", missing, 8, link_bad_length});
+    cases.push_back({"byte reply for a block", reply_of({1}), 8, link_bad_length});
+    cases.push_back({"nothing", {}, 1, link_bad_length});
+    auto start = reply_of(eight);
+    start[0] = 0x62;
+    start[2] = 0x0A;
+    cases.push_back({"start tested before reply code", start, 8, link_bad_start});
+    auto code = reply_of(eight);
+    code[2] = 0x08;
+    cases.push_back({"reply code", code, 8, link_bad_reply_code});
+    auto check = reply_of(eight);
+    check.back() ^= 0x01;
+    cases.push_back({"check byte", check, 8, link_bad_check});
+    auto data = reply_of(eight);
+    data[7] ^= 0x80;
+    cases.push_back({"data changed on the way", data, 8, link_bad_check});
+    return cases;
+}
+
+TEST(link_check_reply_test, judges_each_reply) {
+    for (const auto& c : reply_cases()) {
+        platform::scripted_serial line;
+        link_use_device(&line);
+        ASSERT_EQ(link_open(), link_ok);
+        line.received.assign(c.bytes.begin(), c.bytes.end());
+        EXPECT_EQ(link_check_reply(c.n), c.want) << c.name;
+        EXPECT_TRUE(line.received.empty()) << c.name << ": every waiting byte is read";
+        if (c.want == link_ok) {
+            const std::vector<std::uint8_t> got(link_reply_data(), link_reply_data() + c.n);
+            const std::vector<std::uint8_t> sent(c.bytes.data() + 5, c.bytes.data() + 5 + c.n);
+            EXPECT_EQ(got, sent) << c.name;
+        }
+        link_close();
+        link_use_device(nullptr);
+    }
+}
+
+TEST(link_image_test, words_and_bits_high_byte_first) {
+    codeplug_image[4] = 0x03;
+    codeplug_image[5] = 0xE8;
+    EXPECT_EQ(get_image_word(4), 1000);
+    EXPECT_EQ(get_image_byte(5), 0xE8);
+    EXPECT_EQ(get_image_bit(5, 3), 1);
+    EXPECT_EQ(get_image_bit(5, 4), 0);
+    EXPECT_EQ(get_image_bit(5, 7), 1);
+    codeplug_image.fill(0);
+}
+
+class link_radio_test : public radio_test {
+  protected:
+    void SetUp() override {
+        radio_test::SetUp();
+        auto image = platform::radio_erased_image();
+        for (int i = 0; i < 8; ++i)
+            image[0x0578 + i] = static_cast<std::uint8_t>(0xA0 + i);
+        image[0x0200] = 0x01;
+        image[0x0201] = 0xFF;
+        new_radio(&image);
+        ASSERT_EQ(link_open(), link_ok);
+        ASSERT_EQ(link_connect(), link_ok);
+        radio->clear_frames();
+    }
+    std::vector<radio_frame> writes() const {
+        std::vector<radio_frame> w;
+        for (const auto& f : radio->frames()) {
+            if (f.command == command_write) w.push_back(f);
+        }
+        return w;
+    }
+};
+
+TEST_F(link_radio_test, reads_bytes_and_blocks) {
+    std::uint8_t b = 0;
+    EXPECT_EQ(link_read_byte(0x0579, b), link_ok);
+    EXPECT_EQ(b, 0xA1);
+    std::uint8_t block[8]{};
+    EXPECT_EQ(link_read_block(0x0578, block), link_ok);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(block[i], 0xA0 + i);
+    EXPECT_EQ(radio->counts().violations, 0) << radio->last_violation();
+    EXPECT_EQ(radio->frames(), (std::vector<radio_frame>{{7, 0x0579, 1}, {7, 0x0578, 8}}));
+}
+
+TEST_F(link_radio_test, write_word_high_byte_first_and_verified) {
+    EXPECT_EQ(link_write_word(0x0100, 0x1234), link_ok);
+    EXPECT_EQ(writes(), (std::vector<radio_frame>{{8, 0x0100, 0x12}, {8, 0x0101, 0x34}}));
+    EXPECT_EQ(radio->eeprom()[0x0100], 0x12);
+    EXPECT_EQ(radio->eeprom()[0x0101], 0x34);
+    // Each write is read back at once.
+    EXPECT_EQ(radio->frames()[1], (radio_frame{7, 0x0100, 1}));
+}
+
+TEST_F(link_radio_test, write_word_stops_at_the_first_failure) {
+    radio->set_fault({radio_fault_kind::write_not_stick, 0, 0x0100});
+    EXPECT_EQ(link_write_word(0x0100, 0x1234), link_verify_mismatch);
+    EXPECT_EQ(writes(), (std::vector<radio_frame>{{8, 0x0100, 0x12}}));
+    EXPECT_EQ(radio->eeprom()[0x0101], 0x00);
+}
+
+TEST_F(link_radio_test, write_bit_changes_one_bit_of_the_radio_byte) {
+    EXPECT_EQ(link_write_bit(0x0200, 7, 1), link_ok);
+    EXPECT_EQ(link_write_bit(0x0201, 7, 0), link_ok);
+    EXPECT_EQ(writes(), (std::vector<radio_frame>{{8, 0x0200, 0x81}, {8, 0x0201, 0x7F}}));
+    // A flag other than 1 clears.
+    EXPECT_EQ(link_write_bit(0x0200, 0, 2), link_ok);
+    EXPECT_EQ(radio->eeprom()[0x0200], 0x80);
+}
+
+TEST_F(link_radio_test, writes_reach_the_image_file_at_once) {
+    ASSERT_EQ(link_write_byte(0x0300, 0x77), link_ok);
+    platform::radio_eeprom file{};
+    ASSERT_TRUE(platform::read_radio_image(image_path, file));
+    EXPECT_EQ(file[0x0300], 0x77);
+}
+
+struct fault_case {
+    const char* name;
+    radio_fault fault;
+    bool write;  // a write_byte instead of a read_block
+    std::int16_t want;
+};
+
+TEST_F(link_radio_test, every_fault_gives_its_result_within_the_limit) {
+    using k = radio_fault_kind;
+    using s = radio_stall_point;
+    const fault_case cases[] = {
+        {"no answer", {k::no_answer, 1}, false, link_timeout},
+        {"reply byte too many", {k::reply_extra_byte, 1}, false, link_bad_length},
+        {"reply byte too few", {k::reply_missing_byte, 1}, false, link_bad_length},
+        {"reply start", {k::reply_bad_start, 1}, false, link_bad_start},
+        {"reply code", {k::reply_bad_code, 1}, false, link_bad_reply_code},
+        {"reply check", {k::reply_bad_check, 1}, false, link_bad_check},
+        {"write does not stick", {k::write_not_stick, 0, 0x0300}, true, link_verify_mismatch},
+        {"stall: no ready", {k::stall, 1, 0, s::ready}, false, link_timeout},
+        {"stall: frame byte", {k::stall, 1, 0, s::frame_byte}, false, link_timeout},
+        {"stall: second ready", {k::stall, 1, 0, s::second_ready}, false, link_timeout},
+        {"stall: first ack", {k::stall, 1, 0, s::first_ack}, false, link_timeout},
+        {"stall: reply", {k::stall, 1, 0, s::reply}, false, link_timeout},
+        {"stall: second ack", {k::stall, 1, 0, s::second_ack}, false, link_timeout},
+        {"stall in a write", {k::stall, 1, 0, s::first_ack}, true, link_timeout},
+        {"stall in the read-back", {k::stall, 2, 0, s::reply}, true, link_timeout},
+        {"bad reply in the read-back", {k::reply_bad_check, 2}, true, link_bad_check},
+    };
+    for (const auto& c : cases) {
+        radio->set_fault(c.fault);
+        const auto real_start = std::chrono::steady_clock::now();
+        const std::int64_t start = radio->now_us();
+        std::uint8_t block[8]{};
+        const std::int16_t r =
+            c.write ? link_write_byte(0x0300, 0x99) : link_read_block(0x0578, block);
+        EXPECT_EQ(r, c.want) << c.name;
+        const std::int64_t spent = radio->now_us() - start;
+        EXPECT_LE(spent, link_wait_limit_ms * 1000 + 100'000) << c.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - real_start, std::chrono::milliseconds(500))
+            << c.name;
+        // The line is left with RTS off, and a healthy radio answers the next operation.
+        radio->set_fault({});
+        EXPECT_EQ(platform::serial_modem_status(0, platform::serial_dsr), 0) << c.name;
+        EXPECT_EQ(link_read_block(0x0578, block), link_ok) << c.name;
+    }
+}
+
+TEST_F(link_radio_test, stall_on_the_paced_line_ends_after_the_limit) {
+    link_close();
+    platform::emulated_radio paced(image_path, false);
+    link_use_device(&paced);
+    ASSERT_EQ(link_open(), link_ok);
+    paced.set_fault({radio_fault_kind::stall, 1, 0, radio_stall_point::reply});
+    const auto start = std::chrono::steady_clock::now();
+    std::uint8_t b = 0;
+    EXPECT_EQ(link_read_byte(0x0010, b), link_timeout);
+    const auto spent = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(spent, std::chrono::milliseconds(link_wait_limit_ms));
+    EXPECT_LT(spent, std::chrono::milliseconds(link_wait_limit_ms + 200));
+    link_close();
+    link_use_device(radio.get());
+}
+
+TEST_F(link_radio_test, connect_started_at_second_55_gives_up_at_second_5) {
+    link_close();
+    radio->set_fault({radio_fault_kind::no_answer, 0});
+    ASSERT_EQ(link_open(), link_ok);
+    clock.second = 55;
+    clock.step = 1;
+    clock.readings = 0;
+    EXPECT_EQ(link_connect(), link_no_answer);
+    // The last reading showed second 5; RTS is off again.
+    EXPECT_EQ(clock.second, 6);
+    EXPECT_EQ(clock.readings, 11);
+}
+
+TEST_F(link_radio_test, connect_answers_and_leaves_rts_off) {
+    clock.step = 1;
+    clock.readings = 0;
+    EXPECT_EQ(link_connect(), link_ok);
+    EXPECT_LT(clock.readings, 10);  // long before the deadline
+    std::uint8_t b = 0;
+    EXPECT_EQ(link_read_byte(0x0578, b), link_ok);
+    EXPECT_EQ(radio->counts().violations, 0) << radio->last_violation();
+}
+
+// Waits, within bounds, for the radio to raise DSR for its reply.
+bool reply_started() {
+    for (int i = 0; i < 100; ++i) {
+        if (platform::serial_modem_status(0, platform::serial_dsr)) return true;
+        platform::serial_wait(0, 1000);
+    }
+    return false;
+}
+
+// Sequences that leave out a step of the handshake must fail against the radio.
+TEST_F(link_radio_test, strict_radio_refuses_a_frame_sent_without_waiting_for_ready) {
+    link_build_frame(command_read, 0x0578, 0, 1);
+    platform::serial_clear_buffers(0, platform::serial_clear_both);
+    link_rts_on();
+    EXPECT_EQ(link_send_frame(), link_timeout);
+    link_rts_off();
+    EXPECT_GE(radio->counts().violations, 1);
+}
+
+TEST_F(link_radio_test, strict_radio_refuses_an_acknowledgement_before_dsr_drops) {
+    link_build_frame(command_read, 0x0578, 0, 8);
+    platform::serial_clear_buffers(0, platform::serial_clear_both);
+    link_rts_on();
+    ASSERT_EQ(link_wait_ready(), link_ok);
+    ASSERT_EQ(link_send_frame(), link_ok);
+    link_rts_off();
+    ASSERT_EQ(link_wait_ready(), link_ok);
+    ASSERT_EQ(link_send_byte(ack_byte), link_ok);
+    ASSERT_TRUE(reply_started());
+    EXPECT_EQ(link_send_byte(ack_byte), link_timeout);
+    EXPECT_EQ(radio->last_violation(), "acknowledged before DSR dropped");
+}
+
+TEST_F(link_radio_test, strict_radio_gives_an_early_reader_a_short_reply) {
+    link_build_frame(command_read, 0x0578, 0, 8);
+    platform::serial_clear_buffers(0, platform::serial_clear_both);
+    link_rts_on();
+    ASSERT_EQ(link_wait_ready(), link_ok);
+    ASSERT_EQ(link_send_frame(), link_ok);
+    link_rts_off();
+    ASSERT_EQ(link_wait_ready(), link_ok);
+    ASSERT_EQ(link_send_byte(ack_byte), link_ok);
+    ASSERT_TRUE(reply_started());
+    platform::serial_wait(0, 3000);
+    EXPECT_EQ(link_check_reply(8), link_bad_length);
+}
+
+TEST_F(link_radio_test, trace_holds_every_byte_and_line_change) {
+    link_close();
+    link_settings.trace_path = dir.file("trace.txt");
+    ASSERT_EQ(link_open(), link_ok);
+    std::uint8_t b = 0;
+    ASSERT_EQ(link_read_byte(0x0578, b), link_ok);
+    link_close();
+    std::ifstream in(link_settings.trace_path);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string t = text.str();
+    for (const char* want :
+         {"open emulated radio", "RTS 01", "DSR 01", "RX E1", "TX 61", "TX 44", "TX 07", "TX 05",
+          "TX 78", "TX 01", "TX 21", "CTS 01", "CTS 00", "RX 09", "RX A0", "RTS 00", "CLOSE"}) {
+        EXPECT_NE(t.find(want), std::string::npos) << want << " in\n" << t;
+    }
+}
+
+TEST_F(link_radio_test, no_trace_without_the_setting) {
+    std::uint8_t b = 0;
+    ASSERT_EQ(link_read_byte(0x0578, b), link_ok);
+    link_close();
+    int files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path))
+        ++files;
+    EXPECT_EQ(files, 1);  // the image alone
+}
+
+TEST(link_open_test, failure_names_the_device_and_reason_within_the_width) {
+    testing::reset_link_globals();
+    link_settings.serial_device = "/dev/trvpg-no-such-tty";
+    EXPECT_EQ(link_open(), platform::serial_no_device);
+    EXPECT_EQ(link_open_problem(platform::serial_no_device, 38),
+              "/dev/trvpg-no-such-tty: no such device");
+    link_settings.serial_device = "/dev/serial/by-id/usb-FTDI_FT232R_A1234-if00-port0";
+    EXPECT_EQ(link_open(), platform::serial_no_device);
+    const std::string p = link_open_problem(platform::serial_permission, 38);
+    EXPECT_EQ(p.size(), 38u);
+    EXPECT_EQ(p, ".._A1234-if00-port0: permission denied");
+    testing::reset_link_globals();
+}
+
+}  // namespace
+}  // namespace trvpg

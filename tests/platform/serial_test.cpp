@@ -1,0 +1,148 @@
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "platform/serial.hpp"
+#include "platform/serial_emulator.hpp"
+#include "platform/serial_port.hpp"
+#include "support/radio_fixture.hpp"
+
+namespace trvpg::platform {
+namespace {
+
+struct pty_pair {
+    int master = -1;
+    int slave = -1;
+    char name[64]{};
+    pty_pair() { EXPECT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0); }
+    ~pty_pair() {
+        ::close(slave);
+        ::close(master);
+    }
+};
+
+TEST(serial_port_test, pseudo_terminal_refuses_the_parity) {
+    pty_pair pty;
+    serial_port_device port(pty.name);
+    EXPECT_EQ(port.open(), serial_settings_refused);
+}
+
+TEST(serial_port_test, line_held_by_another_program_is_busy) {
+    pty_pair pty;
+    const int other = ::open(pty.name, O_RDWR | O_NOCTTY);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_EX), 0);
+    serial_port_device port(pty.name);
+    EXPECT_EQ(port.open(), serial_busy);
+    ::close(other);
+}
+
+TEST(serial_port_test, missing_device) {
+    serial_port_device port("/dev/trvpg-no-such-device");
+    EXPECT_EQ(port.open(), serial_no_device);
+    serial_port_device in_missing_dir("/no/such/dir/ttyS0");
+    EXPECT_EQ(in_missing_dir.open(), serial_no_device);
+}
+
+TEST(serial_port_test, device_without_permission) {
+    testing::temp_dir dir;
+    const std::string path = dir.file("ttyLOCKED");
+    std::ofstream(path).put('x');
+    ASSERT_EQ(chmod(path.c_str(), 0), 0);
+    ASSERT_EQ(chmod(dir.path.c_str(), 0755), 0);
+    // Root opens anything, so the open runs as an unprivileged user in a child.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+        serial_port_device port(path);
+        _exit(port.open() == serial_permission ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(serial_port_test, com_ports_map_to_the_first_two_devices) {
+    EXPECT_EQ(serial_default_device(0), "/dev/ttyS0");
+    EXPECT_EQ(serial_default_device(1), "/dev/ttyS1");
+}
+
+TEST(serial_emulator_test, missing_image_becomes_an_erased_radio) {
+    testing::temp_dir dir;
+    const std::string path = dir.file("NEW.IMG");
+    emulated_radio radio(path, true);
+    ASSERT_EQ(radio.open(), 0);
+    radio.close();
+    radio_eeprom image{};
+    ASSERT_TRUE(read_radio_image(path, image));
+    EXPECT_EQ(image[0], 0);
+    EXPECT_EQ(image[10], 0);
+    EXPECT_EQ(std::memcmp(&image[0x0513], "8400012345  ", 12), 0);
+    EXPECT_EQ(image, radio_erased_image());
+}
+
+TEST(serial_emulator_test, image_of_another_size_is_refused_and_kept) {
+    testing::temp_dir dir;
+    const std::string path = dir.file("NOTES.TXT");
+    std::ofstream(path) << "not a radio";
+    emulated_radio radio(path, true);
+    EXPECT_EQ(radio.open(), serial_bad_image);
+    std::ifstream in(path);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "not a radio");
+}
+
+TEST(serial_emulator_test, image_in_a_missing_directory) {
+    emulated_radio radio("/no/such/dir/RADIO.IMG", true);
+    EXPECT_EQ(radio.open(), serial_no_device);
+}
+
+TEST(serial_emulator_test, one_image_one_program) {
+    testing::temp_dir dir;
+    emulated_radio first(dir.file("R.IMG"), true);
+    emulated_radio second(dir.file("R.IMG"), true);
+    ASSERT_EQ(first.open(), 0);
+    EXPECT_EQ(second.open(), serial_busy);
+}
+
+TEST(serial_emulator_test, ready_signal_on_each_change_of_rts) {
+    testing::temp_dir dir;
+    emulated_radio radio(dir.file("R.IMG"), true);
+    ASSERT_EQ(radio.open(), 0);
+    EXPECT_EQ(radio.line(serial_dsr), 0);
+    radio.set_rts(true);
+    radio.wait(1'000'000);
+    EXPECT_EQ(radio.line(serial_dsr), 1);
+    while (radio.line(serial_dsr))
+        radio.wait(1'000'000);
+    ASSERT_EQ(radio.chars_waiting(), 2);
+    EXPECT_EQ(radio.read_char(), 0xE1);
+    radio.read_char();
+    // The wire time of two characters and the radio's reaction went by.
+    EXPECT_GE(radio.now_us(), (2 * radio_char_ns + 2 * radio_reaction_ns) / 1000);
+    EXPECT_EQ(radio.line_changes(serial_dsr), 2);
+}
+
+TEST(serial_kit_test, operations_on_a_closed_port_do_nothing) {
+    EXPECT_FALSE(serial_is_open(1));
+    EXPECT_EQ(serial_open(2, nullptr), serial_bad_port);
+    EXPECT_EQ(serial_receive_empty(1), 1);
+    EXPECT_EQ(serial_chars_waiting(1), 0);
+    EXPECT_EQ(serial_modem_status(1, serial_dsr), 0);
+    serial_write_char(1, 0x61);
+    serial_close(1);
+}
+
+}  // namespace
+}  // namespace trvpg::platform

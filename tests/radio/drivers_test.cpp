@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/defaults.hpp"
+#include "data/radio_data.hpp"
+#include "link/link.hpp"
+#include "link/settings.hpp"
+#include "platform/serial.hpp"
+#include "radio/codeplug_model.hpp"
+#include "radio/radio.hpp"
+#include "screen/areas.hpp"
+#include "support/radio_fixture.hpp"
+#include "support/radio_samples.hpp"
+
+namespace trvpg {
+namespace {
+
+using platform::radio_eeprom;
+using platform::radio_fault;
+using platform::radio_fault_kind;
+using platform::radio_frame;
+using platform::radio_stall_point;
+using testing::row_text;
+using testing::set_n;
+using testing::set_p;
+using testing::set_s;
+
+std::string message_at(int row) {
+    return row_text(row, 42, 79);
+}
+std::string trimmed(std::string s) {
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+class drivers_test : public testing::radio_screen_test {
+  protected:
+    int write_count() const {
+        int n = 0;
+        for (const auto& f : radio->frames())
+            n += f.command == 8;
+        return n;
+    }
+    std::string personality_text() const {
+        return std::string(radio_data + personality_data_position(),
+                           static_cast<std::size_t>(personality_data_length()));
+    }
+    void expect_closed() { EXPECT_FALSE(platform::serial_is_open(0)) << "the port is left open"; }
+    // Programs the bench radio into the emulated radio.
+    void program_bench() {
+        program_radio();
+        ASSERT_EQ(trimmed(message_at(2)), "Radio successfully programmed");
+        radio->clear_frames();
+    }
+};
+
+TEST_F(drivers_test, program_then_read_gives_the_personality_back) {
+    program_bench();
+    expect_closed();
+    const std::string programmed = personality_text();
+    set_default_data();
+    read_radio();
+    EXPECT_EQ(trimmed(message_at(2)), "Radio successfully read");
+    EXPECT_EQ(row_text(12, 32, 47), "Radio being read");
+    expect_closed();
+    // Status texts land in the fields of their slots: 05 in the fifth, 03 in the third.
+    EXPECT_EQ(testing::p(82), "05CALL ME BACK    ");
+    EXPECT_EQ(testing::p(91), "03BUSY            ");
+    for (int f = 0; f < personality_field_count; ++f) {
+        if (f == 80 || f == 82 || f == 90 || f == 91) continue;
+        EXPECT_EQ(radio_field(f, personality_set),
+                  std::string(programmed.substr(
+                      static_cast<std::size_t>(personality_field_table[f].offset),
+                      static_cast<std::size_t>(field_length(f, personality_set)))))
+            << "personality field " << f;
+    }
+    EXPECT_EQ(testing::s(5), "042");
+    EXPECT_EQ(testing::s(6), "05");
+    EXPECT_EQ(testing::s(7), "123456");
+}
+
+TEST_F(drivers_test, channels_read_back_as_stored_with_offset_zero) {
+    set_p(3, "0050");
+    set_n(7, "0010");
+    program_bench();
+    read_radio();
+    EXPECT_EQ(testing::p(3), "0000");
+    EXPECT_EQ(testing::p(5), "0051YN");
+    EXPECT_EQ(testing::p(37), "0051");
+}
+
+TEST_F(drivers_test, erase_then_read_then_program_again) {
+    program_bench();
+    erase_radio();
+    EXPECT_EQ(trimmed(message_at(2)), "Radio successfully erased");
+    EXPECT_EQ(row_text(12, 32, 49), "Radio being erased");
+    expect_closed();
+    const std::string before = std::string(radio_data, radio_data + radio_data_size);
+    read_radio();
+    EXPECT_EQ(trimmed(message_at(2)), "Radio not programmed");
+    EXPECT_EQ(std::string(radio_data, radio_data + radio_data_size), before);
+    program_bench();
+    read_radio();
+    EXPECT_EQ(trimmed(message_at(2)), "Radio successfully read");
+}
+
+struct check_case {
+    const char* name;
+    std::function<void()> change;
+    const char* message;
+};
+
+TEST_F(drivers_test, each_check_before_programming_has_its_message) {
+    const check_case cases[] = {
+        {"ten digits and two spaces", [] {}, "Radio successfully programmed"},
+        {"nine digits and three spaces", [] { set_s(4, "840001234   "); },
+         "Serial Number not specified"},
+        {"both kinds D",
+         [] {
+             set_p(0, "D");
+             set_n(2, "D");
+         },
+         "Radio Personality Data missing"},
+        {"network never loaded", [] { set_n(2, "D"); }, "Network Data missing"},
+        {"kinds differ", [] { set_p(0, "R"); }, "Network Data mismatch"},
+        {"channel above the range",
+         [] {
+             set_n(7, "0001");
+             set_n(8, "1024");
+             set_p(7, "1025NN");
+         },
+         "Invalid Channel Number Data"},
+        {"channel below the range", [] { set_p(5, "0059NN"); }, "Invalid Channel Number Data"},
+        {"no channel entries checked",
+         [] {
+             set_p(4, "00");
+             set_p(5, "9999NN");
+         },
+         "Radio successfully programmed"},
+        {"area identity 7 with 3 bits", [] { set_p(40, "A007"); }, "Radio successfully programmed"},
+        {"area identity 8 with 3 bits", [] { set_p(40, "A008"); },
+         "Invalid Access Authorisation Data"},
+        {"zone length 0",
+         [] {
+             set_n(6, "0");
+             set_p(42, "Z001");
+         },
+         "Invalid Access Authorisation Data"},
+        {"class F never rejected", [] { set_p(41, "F999"); }, "Radio successfully programmed"},
+        {"radio holds another serial number", [] { set_s(4, "8400012346  "); },
+         "Serial Number Inconsistancy"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::set_bench_radio();
+        new_radio();
+        c.change();
+        program_radio();
+        EXPECT_EQ(trimmed(message_at(2)), c.message);
+        expect_closed();
+        if (std::string(c.message) != "Radio successfully programmed") {
+            EXPECT_EQ(write_count(), 0) << "a check failed after a byte was written";
+            EXPECT_EQ(testing::attr_at(2, 42), attr_highlight);
+        } else {
+            EXPECT_EQ(row_text(12, 29, 50), "Radio being programmed");
+        }
+        std::remove(image_path.c_str());
+    }
+}
+
+TEST_F(drivers_test, a_missing_radio_is_reported_before_a_data_problem) {
+    radio->set_fault({radio_fault_kind::no_answer, 0});
+    set_n(2, "D");
+    program_radio();
+    EXPECT_EQ(trimmed(message_at(2)), "Radio communication failed");
+    expect_closed();
+}
+
+TEST_F(drivers_test, invalid_eeprom_stops_every_operation) {
+    radio_eeprom image = platform::radio_erased_image();
+    image[0] = 0x01;
+    image[10] = 5;
+    for (auto* driver : {read_radio, program_radio, erase_radio}) {
+        new_radio(&image);
+        driver();
+        EXPECT_EQ(trimmed(message_at(2)), "Invalid Eeprom");
+        EXPECT_EQ(write_count(), 0);
+        expect_closed();
+    }
+}
+
+TEST_F(drivers_test, a_port_that_does_not_open_says_why) {
+    link_use_device(nullptr);
+    link_settings.serial_device = "/dev/trvpg-missing";
+    for (auto* driver : {read_radio, program_radio, erase_radio}) {
+        driver();
+        EXPECT_EQ(trimmed(message_at(2)), "Radio communication failed");
+        EXPECT_EQ(trimmed(message_at(3)), "/dev/trvpg-missing: no such device");
+        EXPECT_EQ(testing::attr_at(3, 42), attr_highlight);
+    }
+}
+
+// A fault at each of a spread of exchanges through a whole operation; the stall points and
+// reply faults take turns.
+std::vector<radio_fault> faults_through(long exchanges) {
+    using k = radio_fault_kind;
+    using s = radio_stall_point;
+    const radio_fault kinds[] = {
+        {k::stall, 0, 0, s::ready},        {k::reply_bad_check, 0},
+        {k::stall, 0, 0, s::frame_byte},   {k::reply_missing_byte, 0},
+        {k::stall, 0, 0, s::second_ready}, {k::reply_bad_start, 0},
+        {k::stall, 0, 0, s::first_ack},    {k::reply_extra_byte, 0},
+        {k::stall, 0, 0, s::reply},        {k::reply_bad_code, 0},
+        {k::stall, 0, 0, s::second_ack},
+    };
+    std::vector<radio_fault> faults;
+    const std::vector<long> points{1,
+                                   2,
+                                   3,
+                                   exchanges / 7,
+                                   exchanges / 3,
+                                   exchanges / 2,
+                                   2 * exchanges / 3,
+                                   exchanges - 1,
+                                   exchanges};
+    std::size_t turn = 0;
+    for (const long at : points) {
+        for (int extra = 0; extra < 2; ++extra) {
+            radio_fault f = kinds[turn++ % std::size(kinds)];
+            f.exchange = static_cast<int>(at);
+            faults.push_back(f);
+        }
+    }
+    return faults;
+}
+
+TEST_F(drivers_test, a_failed_read_at_any_point_changes_nothing) {
+    program_bench();
+    radio->reset_counts();
+    read_radio();
+    const long exchanges = radio->counts().exchanges;
+    set_default_data();
+    const std::string before(radio_data, radio_data + radio_data_size);
+    for (const auto& f : faults_through(exchanges)) {
+        SCOPED_TRACE("exchange " + std::to_string(f.exchange) + " of " + std::to_string(exchanges));
+        radio->set_fault(f);
+        read_radio();
+        radio->set_fault({});
+        EXPECT_EQ(trimmed(message_at(2)), "Radio communication failed");
+        EXPECT_EQ(std::string(radio_data, radio_data + radio_data_size), before);
+        expect_closed();
+    }
+}
+
+TEST_F(drivers_test, a_failed_programming_at_any_point_stops_there) {
+    const radio_eeprom start = platform::radio_erased_image();
+    testing::codeplug_model model(start);
+    model.program();
+    radio->reset_counts();
+    program_bench();
+    const long exchanges = radio->counts().exchanges;
+    for (const auto& f : faults_through(exchanges)) {
+        SCOPED_TRACE("exchange " + std::to_string(f.exchange) + " of " + std::to_string(exchanges));
+        new_radio(&start);
+        radio->set_fault(f);
+        program_radio();
+        EXPECT_EQ(trimmed(message_at(2)), "Radio communication failed");
+        expect_closed();
+        // The writes made are the first ones of a full programming, in order.
+        std::vector<radio_frame> writes;
+        for (const auto& fr : radio->frames()) {
+            if (fr.command == 8) writes.push_back(fr);
+        }
+        ASSERT_LE(writes.size(), model.writes.size());
+        EXPECT_TRUE(std::equal(writes.begin(), writes.end(), model.writes.begin()));
+        // Later items keep what the radio held; the write that failed may or may not have
+        // been stored.
+        testing::codeplug_model partial(start);
+        for (std::size_t i = 0; i + 1 < writes.size(); ++i)
+            partial.byte(writes[i].address, writes[i].data);
+        const radio_eeprom without_last = partial.image;
+        if (!writes.empty()) partial.byte(writes.back().address, writes.back().data);
+        const radio_eeprom now = image_file();
+        EXPECT_TRUE(now == without_last || now == partial.image);
+    }
+}
+
+TEST_F(drivers_test, a_failed_erase_at_any_point_stops_there) {
+    program_bench();
+    const radio_eeprom programmed = image_file();
+    testing::codeplug_model model(programmed);
+    model.erase();
+    new_radio(&programmed);
+    radio->reset_counts();
+    erase_radio();
+    ASSERT_EQ(trimmed(message_at(2)), "Radio successfully erased");
+    const long exchanges = radio->counts().exchanges;
+    for (const auto& f : faults_through(exchanges)) {
+        SCOPED_TRACE("exchange " + std::to_string(f.exchange) + " of " + std::to_string(exchanges));
+        new_radio(&programmed);
+        radio->set_fault(f);
+        erase_radio();
+        EXPECT_EQ(trimmed(message_at(2)), "Radio communication failed");
+        expect_closed();
+        std::vector<radio_frame> writes;
+        for (const auto& fr : radio->frames()) {
+            if (fr.command == 8) writes.push_back(fr);
+        }
+        ASSERT_LE(writes.size(), model.writes.size());
+        EXPECT_TRUE(std::equal(writes.begin(), writes.end(), model.writes.begin()));
+    }
+}
+
+}  // namespace
+}  // namespace trvpg

@@ -1,0 +1,89 @@
+#include "support/radio_fixture.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "link/link.hpp"
+#include "link/settings.hpp"
+#include "support/radio_samples.hpp"
+
+namespace trvpg::testing {
+
+temp_dir::temp_dir() {
+    char pattern[] = "/tmp/trvpg-test-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    if (!made) ADD_FAILURE() << "cannot create a temporary directory";
+    path = made ? made : "/tmp";
+}
+
+temp_dir::~temp_dir() {
+    std::error_code ec;
+    if (path != "/tmp") std::filesystem::remove_all(path, ec);
+}
+
+void reset_link_globals() {
+    link_close();
+    link_use_device(nullptr);
+    link_set_port(0);
+    link_settings = link_host_settings{};
+    codeplug_image.fill(0);
+}
+
+void radio_test::SetUp() {
+    reset_link_globals();
+    image_path = dir.file("RADIO.IMG");
+    clock.second = 30;
+    platform::set_clock(&clock);
+    new_radio();
+}
+
+void radio_test::TearDown() {
+    reset_link_globals();
+    platform::set_clock(nullptr);
+    radio.reset();
+}
+
+void radio_test::new_radio(const platform::radio_eeprom* image) {
+    link_close();
+    if (image) {
+        ASSERT_TRUE(platform::write_radio_image(image_path, *image));
+    }
+    radio = std::make_unique<platform::emulated_radio>(image_path, true);
+    radio->log_frames(true);
+    link_use_device(radio.get());
+}
+
+void radio_screen_test::SetUp() {
+    screen_test::SetUp();
+    reset_link_globals();
+    image_path = dir.file("RADIO.IMG");
+    clock.second = 30;
+    clock.step = 1;  // a radio that never answers is given up in ten readings
+    platform::set_clock(&clock);
+    set_bench_radio();
+    new_radio();
+}
+
+void radio_screen_test::TearDown() {
+    reset_link_globals();
+    radio.reset();
+    screen_test::TearDown();
+}
+
+void radio_screen_test::new_radio(const platform::radio_eeprom* image) {
+    link_close();
+    if (image) {
+        ASSERT_TRUE(platform::write_radio_image(image_path, *image));
+    }
+    radio = std::make_unique<platform::emulated_radio>(image_path, true);
+    radio->log_frames(true);
+    link_use_device(radio.get());
+}
+
+platform::radio_eeprom radio_screen_test::image_file() {
+    platform::radio_eeprom image{};
+    EXPECT_TRUE(platform::read_radio_image(image_path, image));
+    return image;
+}
+
+}  // namespace trvpg::testing

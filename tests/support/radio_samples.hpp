@@ -1,0 +1,20 @@
+// radio_data for the radio operation tests: a programmed bench radio on a small network, and
+// field setters that read like the data sheets.
+#pragma once
+
+#include <string>
+
+namespace trvpg::testing {
+
+// Defaults, then a consistent network ("N" 2, channels 0060-0900, area 3 bits, zone 2 bits)
+// and a personality that uses most options; serial number as the emulated radio's.
+void set_bench_radio();
+
+void set_p(int field, const std::string& text);  // personality, whole field
+void set_n(int field, const std::string& text);  // network, whole field
+void set_s(int field, const std::string& text);  // serial, whole field
+std::string p(int field);
+std::string n(int field);
+std::string s(int field);
+
+}  // namespace trvpg::testing
