@@ -116,17 +116,13 @@ void save_help_areas(help_save_buffer& buffer) {
     const cell blank{corner.attr, ' '};
     int next = 0;
     for (int area : help_areas) {
-        const rect& r = screen_area[static_cast<std::size_t>(area)];
-        for (int y = r.top; y <= r.bottom; ++y) {
-            for (int x = r.left; x <= r.right; ++x) {
-                set_cursor(y, x);
-                cell c{};
-                read_cell(c);
-                buffer.cells[next++] = c.attr;
-                buffer.cells[next++] = c.ch;
-                put_cell(1, blank);
-            }
-        }
+        for_each_cell(screen_area[static_cast<std::size_t>(area)], [&] {
+            cell c{};
+            read_cell(c);
+            buffer.cells[next++] = c.attr;
+            buffer.cells[next++] = c.ch;
+            put_cell(1, blank);
+        });
     }
     set_cursor(row, col);
 }
@@ -134,15 +130,11 @@ void save_help_areas(help_save_buffer& buffer) {
 void restore_help_areas(const help_save_buffer& buffer) {
     int next = 0;
     for (int area : help_areas) {
-        const rect& r = screen_area[static_cast<std::size_t>(area)];
-        for (int y = r.top; y <= r.bottom; ++y) {
-            for (int x = r.left; x <= r.right; ++x) {
-                set_cursor(y, x);
-                const std::uint8_t attr = buffer.cells[next++];
-                const std::uint8_t ch = buffer.cells[next++];
-                put_cell(1, {attr, ch});
-            }
-        }
+        for_each_cell(screen_area[static_cast<std::size_t>(area)], [&] {
+            const std::uint8_t attr = buffer.cells[next++];
+            const std::uint8_t ch = buffer.cells[next++];
+            put_cell(1, {attr, ch});
+        });
     }
     set_cursor(buffer.cursor_row, buffer.cursor_col);
 }

@@ -70,6 +70,18 @@ void scroll_rect_down(const rect& r, int lines);
 void clear_screen();
 int screen_columns();
 
+// Puts the cursor on each cell of the rectangle in turn, row by row and left to right, and
+// calls visit() there.
+template <class F>
+void for_each_cell(const rect& r, F&& visit) {
+    for (int y = r.top; y <= r.bottom; ++y) {
+        for (int x = r.left; x <= r.right; ++x) {
+            set_cursor(y, x);
+            visit();
+        }
+    }
+}
+
 void save_help_areas(help_save_buffer& buffer);
 void restore_help_areas(const help_save_buffer& buffer);
 

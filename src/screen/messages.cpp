@@ -76,26 +76,14 @@ void scroll_area_down(int area, int lines) {
 
 void save_header_lines() {
     get_cursor(header.cursor_row, header.cursor_col);
-    const rect& r = screen_area[header_prompt_area];
     int next = 0;
-    for (int y = r.top; y <= r.bottom; ++y) {
-        for (int x = r.left; x <= r.right; ++x) {
-            set_cursor(y, x);
-            read_cell(header.cells[next++]);
-        }
-    }
+    for_each_cell(screen_area[header_prompt_area], [&] { read_cell(header.cells[next++]); });
     set_cursor(header.cursor_row, header.cursor_col);
 }
 
 void restore_header_lines() {
-    const rect& r = screen_area[header_prompt_area];
     int next = 0;
-    for (int y = r.top; y <= r.bottom; ++y) {
-        for (int x = r.left; x <= r.right; ++x) {
-            set_cursor(y, x);
-            put_cell(1, header.cells[next++]);
-        }
-    }
+    for_each_cell(screen_area[header_prompt_area], [&] { put_cell(1, header.cells[next++]); });
     set_cursor(header.cursor_row, header.cursor_col);
 }
 
