@@ -27,9 +27,12 @@ constexpr int page_number_row = 3;
 constexpr int page_number_column = 26;
 
 constexpr const char* no_help_text = "No help available at this point";
-constexpr const char* help_name_template = "TRVPG   .HLP";
+// The three spaces take the topic number.
+constexpr char help_name_template[] = "TRVPG   .HLP";
 constexpr int help_name_number_place = 5;
-static_assert(sizeof("TRVPG   .HLP") - 1 == 12);
+static_assert(help_name_template[help_name_number_place] == ' ' &&
+              help_name_template[help_name_number_place + 2] == ' ' &&
+              help_name_template[help_name_number_place + 3] == '.');
 
 constexpr int error_area = 11;
 constexpr int header_right_area = 6;
@@ -106,7 +109,6 @@ const std::array<help_menu, menu_topics + 1> help_menus{{
         {"", ""}}}},
      {0, 42, 43, 44, 45, 0, 0, 0, 0}},
 }};
-static_assert(help_menus.size() == 5);
 
 // The screen under the viewer, kept while help is shown.
 help_save_buffer saved_screen;
@@ -120,7 +122,7 @@ enum class help_exit { normal, main_menu };
 
 // help_directory, a backslash unless it is empty or ends with one, and the topic's file name.
 void help_file_name(int topic, char* out, std::size_t size) {
-    char name[sizeof("TRVPG   .HLP")];
+    char name[sizeof help_name_template];
     std::strcpy(name, help_name_template);
     char digits[12];
     std::snprintf(digits, sizeof digits, "%03d", topic % 1000);
