@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -214,10 +216,83 @@ TEST(Keys, FunctionKeysAndEscAtTheMainMenuOnEveryTerminal) {
         expect_invalid("Ctrl-Left", sequence_for(term, "kLFT5"));
         expect_exit_question("F10", sequence_for(term, "kf10"));
         expect_exit_question("Esc", "\033");
-        // F1 at the main menu opens help; until the help files are read it says so.
+        // F1 at the main menu opens its help menu; F10 there gives the main menu back.
         s.send(sequence_for(term, "kf1"));
-        EXPECT_TRUE(s.wait_for_text(2, 42, "No help available at this point")) << s.screen_text();
+        ASSERT_TRUE(s.wait_for_text(3, 0, "Help for Main Menu")) << s.screen_text();
+        s.send(sequence_for(term, "kf10"));
+        ASSERT_TRUE(s.wait_for_text(3, 0, "Main menu")) << s.screen_text();
+        EXPECT_EQ(s.text_at(8, 14, 22), "Additional Information");
     }
+}
+
+// The program with the shipped help texts in its working directory (the help directory
+// when DURAZ.CFG names none).
+std::function<int()> with_help_texts() {
+    return [] {
+        const std::filesystem::path source = std::string(TRVPG_SOURCE_DIR) + "/help";
+        for (const auto& entry : std::filesystem::directory_iterator(source))
+            std::filesystem::copy_file(entry.path(), entry.path().filename());
+        execl(TRVPG_BINARY, TRVPG_BINARY, static_cast<char*>(nullptr));
+        return 127;
+    };
+}
+
+TEST(Keys, HelpAtTheMainMenuShowsItsTextsAndGivesTheMenuBackIntact) {
+    terminal_session s({}, with_help_texts());
+    ASSERT_TRUE(reach_main_menu(s));
+    s.settle();
+    const std::string main_screen = s.screen_text();
+
+    s.send_key("kf1");
+    ASSERT_TRUE(s.wait_for_text(3, 0, "Help for Main Menu")) << s.screen_text();
+    EXPECT_EQ(s.text_at(8, 6, 22), "F1   -  Keyboard usage");
+    EXPECT_EQ(s.text_at(17, 14, 30), "Exit Help, Return to Main Menu");
+    EXPECT_EQ(s.text_at(2, 0, 40), blanks(40));  // the model line is covered
+    EXPECT_EQ(s.text_at(23, 75, 4), "EXIT");
+
+    // F3: the text behind "Read (Write) From (To) Radio or Diskette", from TRVPG013.HLP.
+    s.send_key("kf3");
+    ASSERT_TRUE(s.wait_for_text(3, 0, "Help Text")) << s.screen_text();
+    EXPECT_EQ(s.text_at(3, 26, 13), "Page  1 of 1 ");
+    EXPECT_EQ(s.text_at(5, 0, 40), "READ (WRITE) FROM (TO) RADIO OR DISKETTE");
+    EXPECT_EQ(s.text_at(23, 0, 75), blanks(75));
+
+    // Keyboard usage has pages: PgDn turns them, and wraps round.
+    s.send_key("kf10");
+    ASSERT_TRUE(s.wait_for_text(3, 0, "Help for Main Menu")) << s.screen_text();
+    s.send_key("kf1");
+    ASSERT_TRUE(s.wait_for_text(5, 0, "KEYBOARD USAGE")) << s.screen_text();
+    EXPECT_EQ(s.text_at(3, 26, 13), "Page  1 of 3 ");
+    s.send_key("kpp");
+    ASSERT_TRUE(s.wait_for_text(3, 26, "Page  3 of 3 ")) << s.screen_text();
+    EXPECT_EQ(s.text_at(5, 0, 15), "EDITING A FIELD");
+
+    s.send_key("kf10");
+    ASSERT_TRUE(s.wait_for_text(3, 0, "Help for Main Menu")) << s.screen_text();
+    s.send_key("kf10");
+    ASSERT_TRUE(s.wait_for_text(3, 0, "Main menu")) << s.screen_text();
+    s.settle();
+    EXPECT_EQ(s.screen_text(), main_screen);
+    EXPECT_FALSE(s.cursor_visible());
+    EXPECT_EQ(s.cell(8, 6).fg, green);
+    EXPECT_EQ(s.bells(), 0);
+
+    // Esc inside help asks; Y goes back to the main menu, drawn again in full.
+    s.send_key("kf1");
+    ASSERT_TRUE(s.wait_for_text(3, 0, "Help for Main Menu")) << s.screen_text();
+    s.send("\033");
+    ASSERT_TRUE(s.wait_for_text(0, 42, " Return to main menu")) << s.screen_text();
+    EXPECT_EQ(s.text_at(1, 42, 19), " Are You Sure (Y/N)");
+    s.send("y");
+    ASSERT_TRUE(s.wait_for_text(3, 0, "Main menu")) << s.screen_text();
+    s.settle();
+    EXPECT_EQ(s.screen_text(), main_screen);
+
+    // And the program still ends as ever.
+    s.send_key("kf10");
+    ASSERT_TRUE(s.wait_for_text(0, 42, " Exit Programmer")) << s.screen_text();
+    s.send("Y");
+    EXPECT_TRUE(exited_with(s.wait_exit(), 0));
 }
 
 }  // namespace
