@@ -166,12 +166,12 @@ void set_file_spec_from(std::string_view text) {
 
 // Cuts file_spec after its last backslash and adds a space, when it holds a wildcard.
 void drop_wildcard_name() {
-    const std::string spec = file_spec;
-    if (!has_wildcards(spec)) return;
+    const std::string line = file_spec;
+    if (!has_wildcards(line)) return;
     blank_input_line();
-    const std::size_t cut = spec.rfind('\\');
+    const std::size_t cut = line.rfind('\\');
     copy_text(file_spec, file_spec_max,
-              (cut == spec.npos ? std::string() : spec.substr(0, cut + 1)) + " ");
+              (cut == line.npos ? std::string() : line.substr(0, cut + 1)) + " ");
 }
 
 void restore_last_good_spec() {
@@ -396,8 +396,8 @@ void move_highlight(const dialog& d, key_code key) {
     list_selection = static_cast<std::int16_t>(to);
     set_entry_attribute(to, true);
 
-    const std::string spec = std::string(listed_base) + "\\" + list.names[to] + " ";
-    if (list.names[to][0] == '\0' || !copy_text(file_spec, file_spec_max, spec)) {
+    const std::string line = std::string(listed_base) + "\\" + list.names[to] + " ";
+    if (list.names[to][0] == '\0' || !copy_text(file_spec, file_spec_max, line)) {
         show_file_error(file_bad_file_name);
         return;
     }
@@ -407,18 +407,18 @@ void move_highlight(const dialog& d, key_code key) {
 // ---- checks --------------------------------------------------------------------------------
 
 // The form of a file name: drive, colon, backslash, and a name part without '.', '*', '?'.
-bool file_name_form_ok(const std::string& spec) {
-    return spec.size() >= 3 && spec[1] == ':' && spec[2] == '\\' &&
-           name_part(spec).find_first_of(".*?") == std::string_view::npos;
+bool file_name_form_ok(const std::string& line) {
+    return line.size() >= 3 && line[1] == ':' && line[2] == '\\' &&
+           name_part(line).find_first_of(".*?") == std::string_view::npos;
 }
 
 // Looks for the file the input line names, for loading.
 file_status check_load_name(const dialog& d) {
-    const std::string spec = trimmed(file_spec);
-    if (!file_name_form_ok(spec)) return file_bad_file_name;
+    const std::string line = trimmed(file_spec);
+    if (!file_name_form_ok(line)) return file_bad_file_name;
     dos::critical_error_code = 0;
     dos::dos_find_data find;
-    const int err = dos::dos_find_first((spec + "." + d.extension).c_str(), 0, find);
+    const int err = dos::dos_find_first((line + "." + d.extension).c_str(), 0, find);
     if (drive_not_ready(err)) return file_drive_not_ready;
     if (err != dos::dos_ok) return file_bad_file_name;
     return file_ok;
@@ -427,11 +427,11 @@ file_status check_load_name(const dialog& d) {
 // Looks for the file the input line names, for saving: file_ok for a new file, file_exists
 // for an existing disk file.
 file_status check_save_name(const dialog& d) {
-    const std::string spec = trimmed(file_spec);
-    if (!file_name_form_ok(spec)) return file_bad_file_name;
+    const std::string line = trimmed(file_spec);
+    if (!file_name_form_ok(line)) return file_bad_file_name;
     dos::critical_error_code = 0;
     dos::dos_find_data find;
-    const int err = dos::dos_find_first((spec + "." + d.extension).c_str(), 0, find);
+    const int err = dos::dos_find_first((line + "." + d.extension).c_str(), 0, find);
     if (drive_not_ready(err)) return file_drive_not_ready;
     if (err == dos::dos_no_more_files) return file_ok;
     if (err != dos::dos_ok) return file_bad_file_name;
@@ -439,18 +439,18 @@ file_status check_save_name(const dialog& d) {
     return file_exists;
 }
 
-file_status check_directory_spec(const dialog& d) {
-    const std::string spec = trimmed(file_spec);
-    if (spec.size() < 3 || spec[1] != ':' || spec[2] != '\\') return file_bad_directory_name;
-    const std::string_view name = name_part(spec);
+file_status check_directory_name(const dialog& d) {
+    const std::string line = trimmed(file_spec);
+    if (line.size() < 3 || line[1] != ':' || line[2] != '\\') return file_bad_directory_name;
+    const std::string_view name = name_part(line);
     if (!name.empty() && name[0] == '.') return file_bad_directory_name;
     dos::critical_error_code = 0;
     dos::dos_find_data find;
-    const int err = dos::dos_find_first(spec.c_str(), dos::attr_directory, find);
+    const int err = dos::dos_find_first(line.c_str(), dos::attr_directory, find);
     if (drive_not_ready(err)) return file_drive_not_ready;
-    if (has_wildcards(spec)) return err == dos::dos_path_not_found ? file_bad_directory_name : 0;
-    if (err == dos::dos_ok || is_root(spec)) return file_ok;
-    if (is_file(spec + "." + d.extension)) return file_ok;
+    if (has_wildcards(line)) return err == dos::dos_path_not_found ? file_bad_directory_name : 0;
+    if (err == dos::dos_ok || is_root(line)) return file_ok;
+    if (is_file(line + "." + d.extension)) return file_ok;
     return file_bad_directory_name;
 }
 
@@ -546,13 +546,13 @@ key_code file_name_dialog(const dialog& d) {
     }
 }
 
-// Edits a directory specification and lists it, until F2, F10, Esc or the dialog's own key.
+// Edits a directory name and lists it, until F2, F10, Esc or the dialog's own key.
 key_code directory_dialog(const dialog& d) {
     show_input_label("Directory:");
     for (;;) {
         const key_code key = edit_file_spec();
         if (key == key_enter) {
-            if (file_status status = check_directory_spec(d)) {
+            if (file_status status = check_directory_name(d)) {
                 show_file_error(status);
                 continue;
             }

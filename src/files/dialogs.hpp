@@ -14,7 +14,7 @@ namespace trvpg {
 // A copy of file_spec taken when a dialog starts and whenever a name has passed its check;
 // F3 (CANCEL) puts it back.
 extern char last_good_spec[file_spec_max + 1];
-// The specification whose listing is on the screen (it may hold wildcards), and the directory
+// The text whose listing is on the screen (it may hold wildcards), and the directory
 // its names belong to, without a trailing backslash ("C:" for the root). Both can hold all of
 // data_path.
 extern char listed_directory[data_path_max + 1];

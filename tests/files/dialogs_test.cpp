@@ -338,7 +338,7 @@ TEST_F(dialogs_test, the_directory_dialog_lists_what_it_is_given) {
     write_host_file("depot/CAR2.BMR", "x");
     write_host_file("depot/BUS1.BMR", "x");
     struct listing_case {
-        const char* spec;
+        const char* typed;
         const char* listed;  // row 6
         const char* base;
         int count;
@@ -357,13 +357,13 @@ TEST_F(dialogs_test, the_directory_dialog_lists_what_it_is_given) {
     };
     for (const listing_case& c : cases) {
         press_f(2);
-        enter_name(c.spec);
+        enter_name(c.typed);
         run_until_waiting([&] { return load_radio(); });
-        EXPECT_EQ(trimmed(row_text(6)), c.listed) << c.spec;
-        EXPECT_STREQ(listed_base, c.base) << c.spec;
-        EXPECT_EQ(load_dir_list.count, c.count) << c.spec;
-        EXPECT_EQ(message(), c.message) << c.spec;
-        EXPECT_EQ(trimmed(row_text(18)), "Directory:") << c.spec;
+        EXPECT_EQ(trimmed(row_text(6)), c.listed) << c.typed;
+        EXPECT_STREQ(listed_base, c.base) << c.typed;
+        EXPECT_EQ(load_dir_list.count, c.count) << c.typed;
+        EXPECT_EQ(message(), c.message) << c.typed;
+        EXPECT_EQ(trimmed(row_text(18)), "Directory:") << c.typed;
     }
 
     // Choosing a directory entry puts it on the line; F7 with a wildcard keeps its directory.
