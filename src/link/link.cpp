@@ -66,6 +66,36 @@ std::int16_t wait_dsr(int level) {
     return wait_for([level] { return line(kit::serial_dsr) == level; });
 }
 
+// The driver's count of DSR changes when the line was last known to be quiet: at each change
+// of RTS, and once a ready signal has ended. A DSR phase that came and went between two looks
+// at the level still moves the count past it.
+long dsr_mark = -1;
+
+long dsr_changes() {
+    return kit::serial_line_changes(port(), kit::serial_dsr);
+}
+long dsr_moved() {
+    const long now = dsr_changes();
+    return dsr_mark >= 0 && now >= 0 ? now - dsr_mark : 0;
+}
+
+// DSR active, or seen to have become active since the mark.
+std::int16_t wait_dsr_raised() {
+    return wait_for([] { return line(kit::serial_dsr) == 1 || dsr_moved() >= 1; });
+}
+
+// One DSR phase after the mark: active, then inactive again.
+std::int16_t wait_dsr_phase() {
+    bool seen_active = false;
+    return wait_for([&] {
+        if (line(kit::serial_dsr)) {
+            seen_active = true;
+            return false;
+        }
+        return seen_active || dsr_moved() >= 2;
+    });
+}
+
 // The handshake of one request: RTS on, ready, frame, RTS off, ready, acknowledgement.
 std::int16_t send_request() {
     kit::serial_clear_buffers(port(), kit::serial_clear_both);
@@ -81,8 +111,7 @@ std::int16_t send_request() {
 std::int16_t read_bytes(std::uint16_t address, int n, std::uint8_t* out) {
     link_build_frame(command_read, address, 0, static_cast<std::uint8_t>(n));
     std::int16_t r = send_request();
-    if (r == link_ok) r = wait_dsr(1);
-    if (r == link_ok) r = wait_dsr(0);
+    if (r == link_ok) r = wait_dsr_phase();
     if (r == link_ok) r = link_send_byte(ack_byte);
     if (r == link_ok) r = link_check_reply(n);
     if (r != link_ok) return r;
@@ -108,6 +137,7 @@ std::int16_t link_open() {
         device = owned_device.get();
     }
     device_name = device->name();
+    dsr_mark = -1;
     const std::int16_t r = kit::serial_open(port(), device);
     if (r != 0) return r;
     // A trace that cannot be written is no reason to refuse the radio.
@@ -121,14 +151,16 @@ void link_close() {
 }
 
 void link_rts_on() {
+    dsr_mark = dsr_changes();
     kit::serial_set_rts(port(), 1);
 }
 void link_rts_off() {
+    dsr_mark = dsr_changes();
     kit::serial_set_rts(port(), 0);
 }
 
 std::int16_t link_wait_ready() {
-    std::int16_t r = wait_dsr(1);
+    std::int16_t r = wait_dsr_raised();
     if (r != link_ok) return r;
     // Pairs of bytes until one starts with the ready byte; all pairs share one time limit.
     const std::int64_t start = kit::serial_clock_us(port());
@@ -140,7 +172,9 @@ std::int16_t link_wait_ready() {
         kit::serial_read_char(port());
         if (first == ready_byte) break;
     }
-    return wait_dsr(0);
+    r = wait_dsr(0);
+    if (r == link_ok) dsr_mark = dsr_changes();
+    return r;
 }
 
 std::int16_t link_send_byte(std::uint8_t b) {
@@ -215,7 +249,7 @@ std::int16_t link_connect() {
     link_rts_on();
     std::int16_t result = link_no_answer;
     for (;;) {
-        if (line(kit::serial_dsr)) break;
+        if (line(kit::serial_dsr) || dsr_moved() >= 1) break;
         if (expired()) goto done;
         kit::serial_wait(port(), connect_poll_us);
     }

@@ -170,6 +170,7 @@ void emulated_radio::advance() {
         const event e = events_.top();
         events_.pop();
         process(e);
+        ++events_processed_;
     }
 }
 
@@ -482,7 +483,13 @@ void emulated_radio::clear(int which) {
 }
 
 void emulated_radio::wait(std::int64_t timeout_us) {
+    // Whatever happened since the last wait may be what the caller waits for, even when it
+    // read the lines just before the change: it looks again before anything sleeps.
     advance();
+    if (events_processed_ != events_seen_by_wait_) {
+        events_seen_by_wait_ = events_processed_;
+        return;
+    }
     const std::int64_t now = now_ns();
     const std::int64_t until = now + timeout_us * 1000;
     const std::int64_t next =

@@ -148,7 +148,11 @@ class emulated_radio : public serial_device {
     };
 
     std::int64_t now_ns();
+    // Processes every event that is due.
     void advance();
+    // Events processed in all, and as many as the last wait had seen.
+    std::uint64_t events_processed_ = 0;
+    std::uint64_t events_seen_by_wait_ = 0;
     void schedule(std::int64_t at, event_kind kind, int value);
     void cancel_radio_events();
     void process(const event& e);

@@ -183,6 +183,10 @@ void serial_port_device::clear(int which) {
 
 void serial_port_device::wait(std::int64_t timeout_us) {
     if (fd_ < 0) return;
+    // Bytes left in the driver would make poll() return at once, over and over, while the link
+    // watches a modem line: take them first, so that only new traffic wakes the sleep.
+    fill();
+    drain();
     pollfd p{fd_, static_cast<short>(POLLIN | (out_.empty() ? 0 : POLLOUT)), 0};
     const std::int64_t ms = timeout_us / 1000;
     poll(&p, 1, static_cast<int>(ms < line_poll_ms ? (timeout_us > 0 ? 1 : 0) : line_poll_ms));

@@ -16,25 +16,26 @@ constexpr int area_count = 19;
 
 // Numbered from 1; entry 0 holds nothing.
 constexpr std::array<rect, area_count + 1> screen_area{{
-    {0, 0, 0, 0},    {0, 0, 0, 39},  // 1 maker line
-    {1, 0, 1, 39},                   // 2 program title
-    {2, 0, 3, 39},                   // 3 model line and screen title
-    {2, 0, 2, 39},                   // 4
-    {3, 0, 3, 39},                   // 5 screen title
-    {0, 41, 3, 79},                  // 6 right half of the header
-    {0, 41, 1, 79},                  // 7 prompts
-    {0, 41, 0, 79},                  // 8 question, first line
-    {1, 41, 1, 79},                  // 9 question, second line
-    {2, 41, 3, 79},                  // 10 errors of forms, files and printing
-    {2, 41, 2, 79},                  // 11 errors
-    {3, 41, 3, 79},                  // 12 second line of a refusal
-    {2, 41, 2, 79},                  // 13 status
-    {3, 41, 3, 79},                  // 14 second line of a warning
-    {5, 0, 20, 79},                  // 15 body
-    {23, 0, 24, 74},                 // 16 soft-key labels
-    {8, 0, 19, 79},                  // 17
-    {6, 0, 19, 79},                  // 18 scrolling part of a form
-    {2, 41, 3, 79},                  // 19 status after programming and erasing
+    {0, 0, 0, 0},     // no area 0
+    {0, 0, 0, 39},    // 1 maker line
+    {1, 0, 1, 39},    // 2 program title
+    {2, 0, 3, 39},    // 3 model line and screen title
+    {2, 0, 2, 39},    // 4
+    {3, 0, 3, 39},    // 5 screen title
+    {0, 41, 3, 79},   // 6 right half of the header
+    {0, 41, 1, 79},   // 7 prompts
+    {0, 41, 0, 79},   // 8 question, first line
+    {1, 41, 1, 79},   // 9 question, second line
+    {2, 41, 3, 79},   // 10 errors of forms, files and printing
+    {2, 41, 2, 79},   // 11 errors
+    {3, 41, 3, 79},   // 12 second line of a refusal
+    {2, 41, 2, 79},   // 13 status
+    {3, 41, 3, 79},   // 14 second line of a warning
+    {5, 0, 20, 79},   // 15 body
+    {23, 0, 24, 74},  // 16 soft-key labels
+    {8, 0, 19, 79},   // 17
+    {6, 0, 19, 79},   // 18 scrolling part of a form
+    {2, 41, 3, 79},   // 19 status after programming and erasing
 }};
 
 constexpr std::int16_t text_normal = 1;

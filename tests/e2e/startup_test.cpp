@@ -2,6 +2,9 @@
 // it.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "e2e/program_screens.hpp"
 #include "e2e/terminal_session.hpp"
 
@@ -76,6 +79,36 @@ TEST(Startup, NarrowTerminalGetsOnlyTheWidthMessage) {
         EXPECT_FALSE(s.alt_screen_ever());
         expect_terminal_restored(s);
     }
+}
+
+TEST(Startup, HelpAndVersionPrintAndEndBeforeAnyScreenHandling) {
+    const struct {
+        const char* arg;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"--help", {"Usage: trvpg [--help | --version]"}},
+        {"--version", {"trvpg ", "R02.00.00", "24 Sep 92"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arg);
+        session_options o;
+        o.args = {c.arg};
+        terminal_session s(o);
+        const auto status = s.wait_exit();
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(exited_with(status, 0));
+        for (const std::string& text : c.texts)
+            EXPECT_NE(s.output().find(text), std::string::npos) << text << "\n" << s.output();
+        EXPECT_FALSE(s.alt_screen_ever());
+        expect_terminal_restored(s);
+    }
+}
+
+TEST(Startup, AnyOtherArgumentIsIgnored) {
+    session_options o;
+    o.args = {"--colour", "x"};
+    terminal_session s(o);
+    EXPECT_TRUE(title_screen_shown(s));
 }
 
 TEST(Startup, WiderAndTallerTerminalUsesTheTopLeft80x25) {

@@ -267,6 +267,63 @@ TEST_F(link_radio_test, connect_answers_and_leaves_rts_off) {
     EXPECT_EQ(radio->counts().violations, 0) << radio->last_violation();
 }
 
+// A radio whose DSR and CTS pulses are over before any look at the line level: only the
+// driver's counters show them, as on a real port when the program is slow to poll.
+struct quick_radio : platform::scripted_serial {
+    std::array<std::uint8_t, 7> frame{};
+    int taken = 0;  // bytes since RTS was last raised
+    std::uint8_t value = 0x5A;
+    long dsr_changes = 0;
+    long line_changes(int which) override {
+        return which == platform::serial_dsr ? dsr_changes : cts_changes;
+    }
+    void signal(std::initializer_list<std::uint8_t> bytes) {
+        received.insert(received.end(), bytes);
+        dsr_changes += 2;
+    }
+    void set_rts(bool on) override {
+        if (on != rts) signal({ready_byte, 0x1E});
+        if (on) taken = 0;
+        rts = on;
+    }
+    void write_char(std::uint8_t b) override {
+        scripted_serial::write_char(b);
+        if (taken < frame_length) frame[static_cast<std::size_t>(taken)] = b;
+        // The first acknowledgement after a read frame brings the reply.
+        if (++taken == frame_length + 1 && frame[2] == command_read) {
+            std::vector<std::uint8_t> r{frame_start, frame_device, reply_code_read, frame[3],
+                                        frame[4]};
+            r.insert(r.end(), frame[5], value);
+            std::uint8_t x = 0;
+            for (const auto c : r)
+                x ^= c;
+            r.push_back(static_cast<std::uint8_t>(~x));
+            received.insert(received.end(), r.begin(), r.end());
+            dsr_changes += 2;
+        }
+    }
+};
+
+TEST(link_counter_test, pulses_between_two_looks_are_counted) {
+    testing::reset_link_globals();
+    testing::stepping_clock clock;
+    clock.step = 1;
+    platform::set_clock(&clock);
+    quick_radio line;
+    link_use_device(&line);
+    ASSERT_EQ(link_open(), link_ok);
+    EXPECT_EQ(link_connect(), link_ok);
+    std::uint8_t b = 0;
+    EXPECT_EQ(link_read_byte(0x0010, b), link_ok);
+    EXPECT_EQ(b, 0x5A);
+    std::uint8_t block[8]{};
+    EXPECT_EQ(link_read_block(0x0578, block), link_ok);
+    EXPECT_EQ(link_write_byte(0x0010, 0x5A), link_ok);
+    EXPECT_EQ(link_write_byte(0x0010, 0x33), link_verify_mismatch);
+    testing::reset_link_globals();
+    platform::set_clock(nullptr);
+}
+
 // Waits, within bounds, for the radio to raise DSR for its reply.
 bool reply_started() {
     for (int i = 0; i < 100; ++i) {

@@ -134,6 +134,21 @@ TEST(serial_emulator_test, ready_signal_on_each_change_of_rts) {
     EXPECT_EQ(radio.line_changes(serial_dsr), 2);
 }
 
+// A change the caller saw through one operation (here the change counter) just after it read
+// the level through another must not leave its next wait asleep until the timeout.
+TEST(serial_emulator_test, wait_returns_at_once_after_a_change_the_caller_has_not_waited_for) {
+    testing::temp_dir dir;
+    emulated_radio radio(dir.file("R.IMG"), false);
+    ASSERT_EQ(radio.open(), 0);
+    radio.set_rts(true);
+    EXPECT_EQ(radio.line(serial_dsr), 0);
+    usleep(20'000);  // the whole ready signal is due by now
+    EXPECT_EQ(radio.line_changes(serial_dsr), 2);
+    const std::int64_t before = radio.now_us();
+    radio.wait(2'000'000);
+    EXPECT_LT(radio.now_us() - before, 1'000'000);
+}
+
 TEST(serial_kit_test, operations_on_a_closed_port_do_nothing) {
     EXPECT_FALSE(serial_is_open(1));
     EXPECT_EQ(serial_open(2, nullptr), serial_bad_port);

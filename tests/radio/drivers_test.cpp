@@ -143,6 +143,13 @@ TEST_F(drivers_test, each_check_before_programming_has_its_message) {
              set_p(5, "9999NN");
          },
          "Radio successfully programmed"},
+        {"a count above 32 examines the 32 entries only",
+         [] {
+             set_p(4, "40");
+             for (int i = 0; i < 32; ++i)
+                 set_p(5 + i, "0" + std::to_string(100 + i) + "NN");
+         },
+         "Radio successfully programmed"},
         {"area identity 7 with 3 bits", [] { set_p(40, "A007"); }, "Radio successfully programmed"},
         {"area identity 8 with 3 bits", [] { set_p(40, "A008"); },
          "Invalid Access Authorisation Data"},

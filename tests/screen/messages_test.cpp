@@ -102,14 +102,25 @@ TEST_F(confirm_return_test, no_restores_the_header_lines_exactly) {
     show_message("Press <F2> to Select Option", 7);
     write_text(1, 50, "second", text_highlight);
     const platform::video_state before = platform::video();
-    for (const char* answer : {"N", "x", "\x1b"}) {
-        type(answer);
+    // Shift-F6 hands back its scan code 0x59, the letter Y, and is no answer all the same.
+    const struct {
+        const char* name;
+        std::string bytes;
+    } answers[] = {
+        {"N", "N"},
+        {"x", "x"},
+        {"Esc", "\x1b"},
+        {"Shift-F6", {'\0', static_cast<char>(key_table[key_shift_f6])}},
+    };
+    for (const auto& answer : answers) {
+        for (char b : answer.bytes)
+            keys.push(static_cast<unsigned char>(b));
         key_code k = key_esc;
-        EXPECT_EQ(confirm_return(k), 0) << answer;
+        EXPECT_EQ(confirm_return(k), 0) << answer.name;
         EXPECT_EQ(k, key_esc);
         for (int r = 0; r < 2; ++r) {
             for (int c = 41; c < 80; ++c) {
-                ASSERT_EQ(platform::video().cells[r][c], before.cells[r][c]) << answer;
+                ASSERT_EQ(platform::video().cells[r][c], before.cells[r][c]) << answer.name;
             }
         }
     }

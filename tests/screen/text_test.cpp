@@ -193,15 +193,23 @@ TEST_F(text_test, navigation_keys_end_editing_and_no_key_keeps_the_highlight) {
 }
 
 TEST_F(text_test, recall_copies_the_recall_text_and_goes_on) {
-    char buf[] = "ABCD";
-    int pos = 0;
-    press_f(3);
-    type("z");
-    press_enter();
-    char_list list{};
-    chars_any(list);
-    EXPECT_EQ(edit_field_recall(5, 10, pos, buf, "WXY", list), key_enter);
-    EXPECT_STREQ(buf, "ZXY ");
+    // The field keeps its width whatever the length of the recall text.
+    const struct {
+        const char* recall;
+        const char* result;
+    } cases[] = {{"WXY", "ZXY "}, {"WXYZ12345", "ZXYZ"}};
+    for (const auto& c : cases) {
+        char buf[] = "ABCD";
+        int pos = 0;
+        press_f(3);
+        type("z");
+        press_enter();
+        char_list list{};
+        chars_any(list);
+        EXPECT_EQ(edit_field_recall(5, 10, pos, buf, c.recall, list), key_enter);
+        EXPECT_STREQ(buf, c.result) << c.recall;
+        EXPECT_EQ(row_text(5, 10, 14), std::string(c.result) + " ") << c.recall;
+    }
 }
 
 TEST_F(text_test, put_char_moves_and_wraps_on_its_row) {

@@ -125,12 +125,13 @@ TEST_F(session_test, exit_question_stays_until_y_or_n) {
     type(" ");
     press_esc();  // at the main menu Esc asks the exit question without the return question
     press_f(3);   // no answer: Invalid key, the question stays
+    press(0x59);  // Shift-F6, whose scan code is the letter Y: no answer either
     type("n");
     keys.on_exhausted = [this] {
         expect_main_screen();
         EXPECT_EQ(row_text(0, 41, 79), std::string(39, ' '));
         EXPECT_EQ(row_text(1, 41, 79), std::string(39, ' '));
-        EXPECT_EQ(display.bells, 1);
+        EXPECT_EQ(display.bells, 2);
         throw testing::script_exhausted();
     };
     EXPECT_THROW(run(), testing::script_exhausted);
