@@ -1,9 +1,14 @@
 #include "shell/read_write_menu.hpp"
 
+#include "data/defaults.hpp"
+#include "data/radio_data.hpp"
+#include "files/data_files.hpp"
+#include "files/dialogs.hpp"
 #include "help/help.hpp"
 #include "radio/radio.hpp"
 #include "screen/menus.hpp"
 #include "screen/messages.hpp"
+#include "screen/text.hpp"
 
 namespace trvpg {
 
@@ -24,8 +29,54 @@ const menu_def read_write_menu_def{
 };
 
 namespace {
+
 constexpr int read_write_help_topic = 2;
+constexpr int load_radio_help_topic = 80;
+constexpr int load_network_help_topic = 81;
+constexpr int save_radio_help_topic = 83;
+constexpr int title_area = 5;
+constexpr int serial_check_field = 8;
+constexpr int model_row = 2;
+constexpr int model_column = 8;
+constexpr const char* blank_model = "              ";  // 14 cells
+
+// Loads a radio data file over serial and personality data. The serial number identity goes
+// back to its defaults after every attempt, loaded or not, and the model line is blanked.
+key_code load_radio_data() {
+    show_message("Load Radio Data from Disk", title_area);
+    help_topic = load_radio_help_topic;
+    std::int16_t loaded = 0;
+    const key_code key = load_dialog(radio_data + serial_data_position(), radio_file_length(),
+                                     radio_file_extension, 1, &loaded, check_radio_file);
+    set_default_serial_data();
+    write_text_normal(model_row, model_column, blank_model);
+    return key;
 }
+
+// Loads a network data file; only a file that replaces one loaded before needs the question.
+key_code load_network_data() {
+    show_message("Load Network Data from Disk", title_area);
+    help_topic = load_network_help_topic;
+    std::int16_t loaded = 0;
+    const key_code key = load_dialog(radio_data, network_file_length(), network_file_extension,
+                                     network_data_loaded == 1, &loaded, check_network_file);
+    if (network_data_loaded == 0 && loaded == 1) network_data_loaded = 1;
+    return key;
+}
+
+// Saves serial and personality data with a check character computed from them as they are.
+key_code save_radio_data() {
+    show_message("Save Radio Data to Disk", title_area);
+    char check[2];
+    compute_check_character(check_radio_data, radio_data, serial_data_position(), check);
+    put_radio_field(serial_check_field, serial_set, check);
+    help_topic = save_radio_help_topic;
+    std::int16_t saved = 0;
+    return save_dialog(radio_data + serial_data_position(), radio_file_length(),
+                       radio_file_extension, &saved, nullptr);
+}
+
+}  // namespace
 
 key_code read_write_menu() {
     show_menu(read_write_menu_def);
@@ -35,6 +86,20 @@ key_code read_write_menu() {
         help_topic = read_write_help_topic;
         key = main_menu_key();
         switch (key) {
+            case key_f2:
+            case key_f3:
+            case key_f5: {
+                const key_code end = key == key_f2   ? load_radio_data()
+                                     : key == key_f3 ? load_network_data()
+                                                     : save_radio_data();
+                if (end == key_esc) {
+                    key = end;
+                    leave = true;
+                } else {
+                    show_menu(read_write_menu_def);
+                }
+                break;
+            }
             case key_f6:
                 read_radio();
                 show_menu(read_write_menu_def);
@@ -64,7 +129,6 @@ key_code read_write_menu() {
                 leave = true;
                 break;
             default:
-                // F2, F3 and F5 join F4 and F9 until the load and save dialogs exist.
                 show_message("Invalid key", 11);
                 break;
         }

@@ -2,10 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
+#include "data/defaults.hpp"
+#include "data/radio_data.hpp"
+#include "files/data_files.hpp"
+#include "files/paths.hpp"
 #include "help/help.hpp"
+#include "screen/areas.hpp"
 #include "screen/messages.hpp"
+#include "screen/text.hpp"
+#include "support/disk_fixture.hpp"
 #include "support/radio_fixture.hpp"
 #include "support/radio_samples.hpp"
 
@@ -55,8 +63,8 @@ TEST_F(read_write_menu_test, shows_its_entries_and_labels) {
     EXPECT_EQ(help_topic, 2);
 }
 
-TEST_F(read_write_menu_test, unused_and_not_yet_offered_keys_are_invalid) {
-    for (const int f : {4, 9, 2, 3, 5}) {
+TEST_F(read_write_menu_test, unused_keys_are_invalid) {
+    for (const int f : {4, 9}) {
         const int bells = display.bells;
         press_f(f);
         run_until_waiting();
@@ -104,6 +112,148 @@ TEST_F(read_write_menu_test, esc_at_the_erase_question_returns_to_the_main_menu)
     press_esc();
     type("y");  // " Return to main menu" / " Are You Sure (Y/N)"
     EXPECT_EQ(read_write_menu(), key_esc);
+}
+
+// The file entries, on a temporary disk with C:\FLEET as the data directory.
+class read_write_files_test : public testing::disk_test {
+  protected:
+    void SetUp() override {
+        disk_test::SetUp();
+        screen_init();
+        set_default_data();
+        menu_level = 2;
+        make_dir("fleet");
+        std::strcpy(data_path, "C:\\FLEET");
+    }
+    void run_until_waiting() { EXPECT_THROW(read_write_menu(), testing::script_exhausted); }
+    void enter_name(const char* text) {
+        press_f(4);
+        type(text);
+        press_enter();
+    }
+    // A valid file of that set, made from radio_data as it is, with one field changed.
+    static std::string radio_file(const char* personality_name, const char* serial_number) {
+        const std::string saved(radio_data, radio_data_size);
+        put_radio_field(1, serial_set, "00");
+        put_radio_field(4, serial_set, serial_number);
+        put_radio_field(75, personality_set, personality_name);
+        char check[2];
+        compute_check_character(check_radio_data, radio_data, serial_data_position(), check);
+        put_radio_field(8, serial_set, check);
+        const std::string file(radio_data + serial_data_position(), 856);
+        std::memcpy(radio_data, saved.data(), saved.size());
+        return file;
+    }
+    static std::string network_file(const char* channel) {
+        const std::string saved(radio_data, radio_data_size);
+        put_network_field(1, "00");
+        put_network_field(7, channel);
+        char check[2];
+        compute_check_character(check_network_data, radio_data, 0, check);
+        put_network_field(47, check);
+        const std::string file(radio_data, 120);
+        std::memcpy(radio_data, saved.data(), saved.size());
+        return file;
+    }
+    static std::string serial_identity() {
+        std::string s;
+        for (int i = 2; i <= 7; ++i)
+            s += radio_field(i, serial_set);
+        return s;
+    }
+};
+
+TEST_F(read_write_files_test, each_file_entry_opens_its_dialog) {
+    struct entry_case {
+        int key;
+        const char* title;
+        int help;
+        const char* input_label;
+    };
+    const entry_case cases[] = {
+        {2, "Load Radio Data from Disk", 80, "Load File:"},
+        {3, "Load Network Data from Disk", 81, "Load File:"},
+        {5, "Save Radio Data to Disk", 83, "Save File:"},
+    };
+    for (const entry_case& c : cases) {
+        press_f(c.key);
+        run_until_waiting();
+        EXPECT_EQ(trimmed(row_text(3, 0, 39)), c.title);
+        EXPECT_EQ(help_topic, c.help) << c.title;
+        EXPECT_EQ(trimmed(row_text(18)), c.input_label);
+        EXPECT_EQ(trimmed(row_text(19)), "C:\\FLEET");
+        // F10 leaves the dialog for the menu, Esc (confirmed) for the main menu.
+        press_f(c.key);
+        press_f(10);
+        run_until_waiting();
+        EXPECT_EQ(trimmed(row_text(13, 14)), "Read Radio") << c.title;
+        press_f(c.key);
+        press_esc();
+        type("Y");
+        EXPECT_EQ(read_write_menu(), key_esc) << c.title;
+    }
+}
+
+TEST_F(read_write_files_test, loading_radio_data_resets_the_serial_identity_whatever_happens) {
+    const std::string file = radio_file("DEPOT 7", "TRV123456789");
+    write_host_file("fleet/VAN1.BMR", file);
+    put_radio_field(3, serial_set, "XX8400-0000/99");
+    put_radio_field(75, personality_set, "MINE");
+    write_text_normal(2, 8, "XX8400-0000/99");
+    const std::string personality(radio_data + personality_data_position(), 811);
+
+    // A refused answer loads nothing, but the identity still goes back to its defaults.
+    press_f(2);
+    enter_name("C:\\FLEET\\VAN1");
+    type("N");
+    press_f(10);
+    press_f(10);
+    EXPECT_EQ(read_write_menu(), key_f10);
+    EXPECT_EQ(std::string(radio_data + personality_data_position(), 811), personality);
+    EXPECT_EQ(radio_field(3, serial_set), "TB8400-5512/00");
+    EXPECT_EQ(row_text(2, 8, 21), std::string(14, ' '));
+
+    press_f(2);
+    enter_name("C:\\FLEET\\VAN1");
+    type("Y");
+    press_f(10);
+    press_f(10);
+    EXPECT_EQ(read_write_menu(), key_f10);
+    EXPECT_EQ(std::string(radio_data + personality_data_position(), 811), file.substr(45));
+    const std::string identity = serial_identity();
+    set_default_serial_data();
+    EXPECT_EQ(serial_identity(), identity);
+    EXPECT_EQ(radio_field(4, serial_set), std::string(12, ' '));
+    EXPECT_STREQ(data_path, "C:\\FLEET\\VAN1");
+}
+
+TEST_F(read_write_files_test, only_a_second_network_file_asks_before_it_loads) {
+    write_host_file("fleet/NET1.BMN", network_file("0100"));
+    write_host_file("fleet/NET2.BMN", network_file("0200"));
+    press_f(3);
+    enter_name("C:\\FLEET\\NET1");
+    press_f(10);
+    press_f(3);
+    enter_name("C:\\FLEET\\NET2");
+    run_until_waiting();
+    EXPECT_EQ(network_field(7), "0100");
+    EXPECT_EQ(network_data_loaded, 1);
+    EXPECT_EQ(trimmed(row_text(0, 42)), "Current settings to be overwritten?");
+}
+
+TEST_F(read_write_files_test, a_saved_file_carries_the_check_character_of_the_data_as_saved) {
+    put_radio_field(1, serial_set, "00");
+    put_radio_field(75, personality_set, "EDITED");
+    put_radio_field(8, serial_set, "?");
+    press_f(5);
+    enter_name("C:\\FLEET\\VAN1");
+    run_until_waiting();
+    EXPECT_EQ(trimmed(row_text(2, 42)), "File successfully saved");
+    const std::string saved = read_host_file("fleet/VAN1.BMR");
+    ASSERT_EQ(saved.size(), 856u);
+    EXPECT_EQ(saved, std::string(radio_data + serial_data_position(), 856));
+    EXPECT_EQ(check_radio_file(saved.data()), 1);
+    EXPECT_NE(radio_field(8, serial_set), "?");
 }
 
 }  // namespace
