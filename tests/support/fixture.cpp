@@ -4,6 +4,7 @@
 
 #include "data/radio_data.hpp"
 #include "files/data_files.hpp"
+#include "files/dialogs.hpp"
 #include "files/paths.hpp"
 #include "help/help.hpp"
 #include "link/link.hpp"
@@ -20,6 +21,12 @@ namespace trvpg::testing {
 void reset_file_globals() {
     data_path[0] = '\0';
     file_spec[0] = '\0';
+    last_good_spec[0] = '\0';
+    listed_directory[0] = '\0';
+    listed_base[0] = '\0';
+    load_dir_list = dir_list{};
+    save_dir_list = dir_list{};
+    list_selection = -1;
     network_data_loaded = 0;
     std::strcpy(printer_device, "prn");
     printer_command.clear();
