@@ -117,7 +117,9 @@ key_code read_write_menu() {
                 if (answer == key_esc) {
                     key = answer;
                     leave = true;
-                } else if (ch == 'Y' || ch == 'y') {
+                } else if (answer == key_letter && (ch == 'Y' || ch == 'y')) {
+                    // The letter itself: an extended key whose scan code reads as 'Y'
+                    // (Shift-F6) is no answer.
                     erase_radio();
                     show_menu(read_write_menu_def);
                 }

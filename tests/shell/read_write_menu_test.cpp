@@ -91,6 +91,10 @@ TEST_F(read_write_menu_test, f8_erases_only_after_yes) {
     EXPECT_EQ(run(), key_f10);
     EXPECT_EQ(radio->eeprom()[0x000A], 10) << "N must not erase";
     press_f(8);
+    press(0x59);  // Shift-F6: its scan code is the letter Y, but it is no answer
+    EXPECT_EQ(run(), key_f10);
+    EXPECT_EQ(radio->eeprom()[0x000A], 10) << "Shift-F6 must not erase";
+    press_f(8);
     type("y");
     run_until_waiting();
     EXPECT_EQ(trimmed(row_text(2, 42)), "Radio successfully erased");
