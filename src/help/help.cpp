@@ -1,5 +1,6 @@
 #include "help/help.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -21,6 +22,8 @@ namespace dos = platform;
 constexpr int last_help_topic = 85;
 constexpr int menu_topics = 4;
 constexpr int page_lines = 16;
+// The page heading has two places for each number; further pages would write over the frame.
+constexpr int max_pages = 99;
 constexpr int help_line_max = 80;
 constexpr int first_text_row = 5;
 constexpr int page_number_row = 3;
@@ -278,7 +281,7 @@ bool show_help_text(int topic, help_exit& exit) {
     for (int area : {header_left_area, prompt_area, form_error_area, body_area, label_area})
         clear_area(area);
     show_message("Help Text", title_area);
-    const int pages = (lines + page_lines - 1) / page_lines;
+    const int pages = std::min((lines + page_lines - 1) / page_lines, max_pages);
     int page = 1;
     for (;;) {
         show_page(file, page, pages);

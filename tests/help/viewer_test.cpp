@@ -93,6 +93,7 @@ bool same_screen(const platform::video_state& a, const platform::video_state& b)
 }
 
 TEST_F(help_viewer_test, a_text_is_paged_by_16_lines_and_wraps_round) {
+    // The heading has two places for each number: a longer text ends with page 99.
     struct {
         int lines;
         const char* keys;  // D = PgDn, U = PgUp
@@ -104,7 +105,8 @@ TEST_F(help_viewer_test, a_text_is_paged_by_16_lines_and_wraps_round) {
         {17, "D", "Page  2 of 2 ", "line 17", 0},     {17, "DD", "Page  1 of 2 ", "line 1", 0},
         {17, "U", "Page  2 of 2 ", "line 17", 0},     {80, "D", "Page  2 of 5 ", "line 17", 0},
         {192, "DD", "Page  3 of 12", "line 33", 0},   {192, "U", "Page 12 of 12", "line 177", 0},
-        {192, "UUU", "Page 10 of 12", "line 145", 0},
+        {192, "UUU", "Page 10 of 12", "line 145", 0}, {1600, "U", "Page 99 of 99", "line 1569", 0},
+        {1600, "UDD", "Page  2 of 99", "line 17", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.lines) + " lines, keys " + c.keys);
@@ -113,6 +115,7 @@ TEST_F(help_viewer_test, a_text_is_paged_by_16_lines_and_wraps_round) {
         for (const char* k = c.keys; *k; ++k)
             press(*k == 'D' ? scan_page_down : scan_page_up);
         const int bells = display.bells;
+        const platform::video_state before = platform::video();
         then([&] {
             EXPECT_EQ(page_heading(), c.heading);
             EXPECT_EQ(row_text(5, 0, 9), (c.first_row + blanks(10)).substr(0, 10));
@@ -125,6 +128,7 @@ TEST_F(help_viewer_test, a_text_is_paged_by_16_lines_and_wraps_round) {
         });
         EXPECT_EQ(show_help(), key_f10);
         EXPECT_TRUE(steps.empty());
+        EXPECT_TRUE(same_screen(platform::video(), before));  // the frame too
     }
 }
 
