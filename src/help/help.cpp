@@ -140,7 +140,7 @@ void help_file_name(int topic, char* out, std::size_t size) {
 // last line without its line feed is no line.
 class help_reader {
   public:
-    explicit help_reader(int handle) : handle_(handle) {}
+    explicit help_reader(int handle) : bytes_(handle) {}
 
     bool next(char (&line)[help_line_max + 1]) {
         int length = 0;
@@ -158,25 +158,9 @@ class help_reader {
     }
 
   private:
-    int get() {
-        if (pos_ == len_) {
-            int got = 0;
-            if (end_ || dos::dos_read(handle_, buffer_, sizeof buffer_, got) != dos::dos_ok ||
-                got <= 0) {
-                end_ = true;
-                return -1;
-            }
-            len_ = got;
-            pos_ = 0;
-        }
-        return static_cast<unsigned char>(buffer_[pos_++]);
-    }
+    int get() { return bytes_.get(); }
 
-    int handle_;
-    char buffer_[512];
-    int len_ = 0;
-    int pos_ = 0;
-    bool end_ = false;
+    dos::dos_byte_reader bytes_;
 };
 
 // An open help file; closed again when it goes out of scope.

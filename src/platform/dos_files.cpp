@@ -444,6 +444,19 @@ int dos_read(int handle, void* buffer, int count, int& got) {
     return dos_ok;
 }
 
+int dos_byte_reader::get() {
+    if (position_ == length_) {
+        int got = 0;
+        if (end_ || dos_read(handle_, buffer_, sizeof buffer_, got) != dos_ok || got <= 0) {
+            end_ = true;
+            return -1;
+        }
+        length_ = got;
+        position_ = 0;
+    }
+    return static_cast<unsigned char>(buffer_[position_++]);
+}
+
 int dos_write(int handle, const void* buffer, int count, int& written) {
     written = 0;
     open_file* f = file_of(handle);

@@ -148,6 +148,20 @@ int dos_create(const char* path, int& handle);
 int dos_create_new(const char* path, int& handle);
 // Reads up to count bytes; got is what was read (0 at the end of the file).
 int dos_read(int handle, void* buffer, int count, int& got);
+// Reads an open file one byte at a time through a buffer of its own: the next byte, or -1
+// at the end of the file and after any read error.
+class dos_byte_reader {
+  public:
+    explicit dos_byte_reader(int handle) : handle_(handle) {}
+    int get();
+
+  private:
+    int handle_;
+    char buffer_[512];
+    int length_ = 0;
+    int position_ = 0;
+    bool end_ = false;
+};
 // Writes count bytes; a disk that fills up partway gives dos_disk_full.
 int dos_write(int handle, const void* buffer, int count, int& written);
 // Flushes the file's data to the disk (function 68h).

@@ -33,7 +33,7 @@ constexpr std::string_view emulator_fast = "FAST";
 // characters, a line feed ending a line and kept in it.
 class line_reader {
   public:
-    explicit line_reader(int handle) : handle_(handle) {}
+    explicit line_reader(int handle) : bytes_(handle) {}
 
     bool next(std::string& line) {
         line.clear();
@@ -47,25 +47,9 @@ class line_reader {
     }
 
   private:
-    int get() {
-        if (pos_ == len_) {
-            int got = 0;
-            if (end_ || dos::dos_read(handle_, buffer_, sizeof buffer_, got) != dos::dos_ok ||
-                got == 0) {
-                end_ = true;
-                return -1;
-            }
-            len_ = got;
-            pos_ = 0;
-        }
-        return static_cast<unsigned char>(buffer_[pos_++]);
-    }
+    int get() { return bytes_.get(); }
 
-    int handle_;
-    char buffer_[512];
-    int len_ = 0;
-    int pos_ = 0;
-    bool end_ = false;
+    dos::dos_byte_reader bytes_;
 };
 
 bool token_end(char c) {

@@ -41,31 +41,9 @@ class dialogs_test : public testing::disk_test {
         std::strcpy(data_path, "C:\\FLEET");
     }
 
-    // A valid radio data file whose personality holds the name, made from radio_data, which
-    // is left as it was.
-    static std::string radio_file(const char* name) {
-        const std::string saved(radio_data, radio_data_size);
-        put_radio_field(0, serial_set, "05");
-        put_radio_field(1, serial_set, "00");
-        put_radio_field(75, personality_set, name);
-        char check[2];
-        compute_check_character(check_radio_data, radio_data, serial_data_position(), check);
-        put_radio_field(8, serial_set, check);
-        const std::string file(radio_data + serial_data_position(), 856);
-        std::memcpy(radio_data, saved.data(), saved.size());
-        return file;
-    }
+    static std::string radio_file(const char* name) { return testing::valid_radio_file(name); }
     static std::string network_file(const char* channel) {
-        const std::string saved(radio_data, radio_data_size);
-        put_network_field(0, "05");
-        put_network_field(1, "00");
-        put_network_field(7, channel);
-        char check[2];
-        compute_check_character(check_network_data, radio_data, 0, check);
-        put_network_field(47, check);
-        const std::string file(radio_data, 120);
-        std::memcpy(radio_data, saved.data(), saved.size());
-        return file;
+        return testing::valid_network_file(channel);
     }
     static std::string radio_sets() {
         return std::string(radio_data + serial_data_position(), 856);

@@ -135,29 +135,11 @@ class read_write_files_test : public testing::disk_test {
         type(text);
         press_enter();
     }
-    // A valid file of that set, made from radio_data as it is, with one field changed.
     static std::string radio_file(const char* personality_name, const char* serial_number) {
-        const std::string saved(radio_data, radio_data_size);
-        put_radio_field(1, serial_set, "00");
-        put_radio_field(4, serial_set, serial_number);
-        put_radio_field(75, personality_set, personality_name);
-        char check[2];
-        compute_check_character(check_radio_data, radio_data, serial_data_position(), check);
-        put_radio_field(8, serial_set, check);
-        const std::string file(radio_data + serial_data_position(), 856);
-        std::memcpy(radio_data, saved.data(), saved.size());
-        return file;
+        return testing::valid_radio_file(personality_name, serial_number);
     }
     static std::string network_file(const char* channel) {
-        const std::string saved(radio_data, radio_data_size);
-        put_network_field(1, "00");
-        put_network_field(7, channel);
-        char check[2];
-        compute_check_character(check_network_data, radio_data, 0, check);
-        put_network_field(47, check);
-        const std::string file(radio_data, 120);
-        std::memcpy(radio_data, saved.data(), saved.size());
-        return file;
+        return testing::valid_network_file(channel);
     }
     static std::string serial_identity() {
         std::string s;

@@ -9,6 +9,12 @@
 
 namespace trvpg::testing {
 
+// A valid radio data file made from radio_data as it is, with the personality's initial text
+// and, when given, the serial number changed; radio_data is left as it was.
+std::string valid_radio_file(const char* personality_name, const char* serial_number = nullptr);
+// A valid network data file made from radio_data with its lowest channel changed.
+std::string valid_network_file(const char* lowest_channel);
+
 class disk_test : public screen_test {
   protected:
     platform::temp_disk disk;
