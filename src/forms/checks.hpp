@@ -1,0 +1,54 @@
+// Field checks shared by the forms and the table editors: allowed characters, numeric rules
+// with their reformatting, the personality and serial-number field checks, STORE and RECALL.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "forms/form.hpp"
+
+namespace trvpg {
+
+struct numeric_rule {
+    std::int32_t maximum;
+    std::int32_t minimum;
+    std::int32_t step;
+    std::int32_t decimals;
+};
+constexpr int numeric_rule_count = 40;
+extern const std::array<numeric_rule, numeric_rule_count> numeric_rules;
+
+// 1 if every character of text is allowed by list, else "Invalid character(s) in current
+// field" in area_form_error and 0.
+int check_chars(const char_list& list, const char* text);
+// 1 if text is a valid number for the rule, and text is rewritten to its canonical form;
+// 0 and text unchanged otherwise.
+int check_number(char* text, int rule);
+
+// The text of STORE, shown by the STORE indicator and put back by RECALL.
+constexpr int stored_value_max = 20;
+extern char stored_value[stored_value_max + 1];
+// 1 while a personality warning is on the screen.
+extern std::int16_t warning_shown;
+// The Numeric Offset as it was when its warning was shown.
+extern char offset_before_edit[5];
+
+// The STORE indicator on row 24.
+void show_store_indicator();
+// F5: stores edit_text unless there is nothing to store (then "Invalid key").
+void store_field(const form_def& form, const form_cursor& cursor, const char* edit_text);
+// F6: 1 if edit_text was replaced by the stored text (cut or padded to its width) and shown
+// at (row, column); 0 and "Invalid key" where nothing can be recalled.
+int recall_field(const form_def& form, const form_cursor& cursor, char* edit_text, int row,
+                 int column);
+
+// The callbacks of the personality and serial-number forms.
+void personality_char_list(int field, char_list& list);
+int personality_check(int phase, int& redraw, key_code& key, int field, char* edit_text);
+void serial_char_list(int field, char_list& list);
+int serial_check(int phase, int& redraw, key_code& key, int field, char* edit_text);
+
+// stored_value, warning_shown and offset_before_edit back to their start-up values.
+void reset_checks();
+
+}  // namespace trvpg
