@@ -35,6 +35,10 @@ extern char offset_before_edit[5];
 
 // The STORE indicator on row 24.
 void show_store_indicator();
+// stored_value = text (cut to stored_value_max), then the indicator.
+void store_text(const char* text);
+// edit_text (its length is the width) replaced by stored_value cut or padded with spaces.
+void recall_text(char* edit_text);
 // F5: stores edit_text unless there is nothing to store (then "Invalid key").
 void store_field(const form_def& form, const form_cursor& cursor, const char* edit_text);
 // F6: 1 if edit_text was replaced by the stored text (cut or padded to its width) and shown
