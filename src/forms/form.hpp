@@ -39,8 +39,8 @@ constexpr std::int16_t input_decimal = 14;
 constexpr std::int16_t input_offset = 15;
 
 struct form_item {
-    std::int16_t row;   // list row from layout_rows; row_hidden marks an item never displayed
-    std::int16_t kind;  // one of the item kinds
+    std::int16_t row;    // list row from layout_rows; row_hidden marks an item never displayed
+    std::int16_t kind;   // one of the item kinds
     std::int16_t first;  // first field in field_defs, 0 = none
     std::int16_t last;   // last field; the fields of an item are consecutive
     std::int16_t help;   // help topic on the item, 0 = unchanged
@@ -72,7 +72,9 @@ constexpr int field_def_count = 81;  // records 0-80; record 0 holds no field
 extern const std::array<field_def, field_def_count> field_defs;
 // The value texts of the fields, NUL-terminated at their width.
 extern std::array<field_text, field_def_count> field_values;
-inline char* field_value(int field) { return field_values[field].data(); }
+inline char* field_value(int field) {
+    return field_values[field].data();
+}
 
 struct form_cursor {
     std::int16_t top;      // first item whose line is fully inside the list area

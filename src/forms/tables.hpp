@@ -19,7 +19,7 @@ constexpr std::int16_t cell_free_text = 10;
 
 // One column of a table: every row has one cell of each column, alike but for its text.
 struct table_cell {
-    const char* heading;           // column title, also the listing's heading
+    const char* heading;          // column title, also the listing's heading
     std::int16_t heading_column;  // screen column of the title
     std::int16_t column;          // screen column of the value
     std::int16_t width;           // length of the cell text

@@ -15,25 +15,25 @@ using platform::rect;
 constexpr int area_count = 19;
 
 // The areas by what they hold; every caller names an area with one of these.
-constexpr int area_maker = 1;           // maker line of the header
-constexpr int area_program_title = 2;   // program title
-constexpr int area_header_left = 3;     // model line and screen title, blanked as a block
-constexpr int area_model = 4;           // defined, not used
-constexpr int area_title = 5;           // title of the current screen
-constexpr int area_header_right = 6;    // right half of the header, blanked as a block
-constexpr int area_hint = 7;            // one- or two-line prompt
-constexpr int area_question = 8;        // first line of a question, field prompt
-constexpr int area_question2 = 9;       // second line of a question, second field prompt
-constexpr int area_form_error = 10;     // errors of forms, files and printing
-constexpr int area_error = 11;          // errors
-constexpr int area_error_detail = 12;   // second line of a refusal
-constexpr int area_status = 13;         // status messages
-constexpr int area_status2 = 14;        // second line of a warning
-constexpr int area_body = 15;           // body of a screen
-constexpr int area_key_labels = 16;     // soft-key labels
-constexpr int area_inner_body = 17;     // defined, not used
-constexpr int area_form_list = 18;      // scrolling part of a form body
-constexpr int area_work_done = 19;      // status after programming and erasing
+constexpr int area_maker = 1;          // maker line of the header
+constexpr int area_program_title = 2;  // program title
+constexpr int area_header_left = 3;    // model line and screen title, blanked as a block
+constexpr int area_model = 4;          // defined, not used
+constexpr int area_title = 5;          // title of the current screen
+constexpr int area_header_right = 6;   // right half of the header, blanked as a block
+constexpr int area_hint = 7;           // one- or two-line prompt
+constexpr int area_question = 8;       // first line of a question, field prompt
+constexpr int area_question2 = 9;      // second line of a question, second field prompt
+constexpr int area_form_error = 10;    // errors of forms, files and printing
+constexpr int area_error = 11;         // errors
+constexpr int area_error_detail = 12;  // second line of a refusal
+constexpr int area_status = 13;        // status messages
+constexpr int area_status2 = 14;       // second line of a warning
+constexpr int area_body = 15;          // body of a screen
+constexpr int area_key_labels = 16;    // soft-key labels
+constexpr int area_inner_body = 17;    // defined, not used
+constexpr int area_form_list = 18;     // scrolling part of a form body
+constexpr int area_work_done = 19;     // status after programming and erasing
 
 // Numbered from 1; entry 0 holds nothing.
 constexpr std::array<rect, area_count + 1> screen_area{{
