@@ -358,6 +358,9 @@ TEST_F(checks_test, offset_taken_on_entry_although_another_field_left_its_warnin
 }
 
 TEST_F(checks_test, idle_turns_store_what_was_typed_within_the_width) {
+    // A turn before a key is read leaves the value alone.
+    EXPECT_EQ(check(1, fld_number_of_samples, "  3"), 1);
+    EXPECT_STREQ(field_value(fld_number_of_samples), "   ");
     EXPECT_EQ(check(3, fld_number_of_samples, "  3"), 1);
     EXPECT_STREQ(field_value(fld_number_of_samples), "  3");
     EXPECT_EQ(check(3, fld_minimum_volume, "12345678901234567890123"), 1);
