@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "forms/form_numbers.hpp"
 #include "forms/tables.hpp"
@@ -242,7 +243,9 @@ bool check_number_field(int& redraw, int field, char* edit_text) {
         show_message(message, area_error_detail);
         ok = false;
     }
-    if (field == fld_numeric_offset && ok && std::strcmp(edit_text, offset_before_edit) != 0) {
+    // The channels move only from an offset taken on entering the field in this visit.
+    if (field == fld_numeric_offset && ok && warning_field == fld_numeric_offset &&
+        std::strcmp(edit_text, offset_before_edit) != 0) {
         shift_channels(edit_text);
         redraw = 1;
     }
