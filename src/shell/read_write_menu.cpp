@@ -8,6 +8,7 @@
 #include "help/help.hpp"
 #include "radio/radio.hpp"
 #include "screen/areas.hpp"
+#include "screen/keys.hpp"
 #include "screen/menus.hpp"
 #include "screen/messages.hpp"
 #include "screen/text.hpp"
