@@ -66,6 +66,8 @@ extern std::int16_t display_is_colour;
 extern std::uint8_t attr_normal;
 extern std::uint8_t attr_highlight;
 extern std::int16_t cursor_wanted;
+// The colour attributes and cursor shapes of start-up, before screen_init looks at the display.
+void reset_areas();
 
 // Cursor position and 1666 cells of areas 3, 7, 10, 15 and 16, attribute byte first.
 constexpr int help_save_cells = 80 + 78 + 78 + 1280 + 150;
