@@ -525,9 +525,9 @@ void show_prompts(const form_run& run) {
         show_prompt(field_defs[run.field].prompt, area_question);
         show_prompt(field_defs[run.field].prompt2, area_question2);
     } else if (item.kind == option_on || item.kind == option_off) {
-        show_message("Press <F2> to Select Option", area_hint);
+        show_message("Press <F2> to Select Option", area_prompt);
     } else {
-        clear_area(area_hint);
+        clear_area(area_prompt);
     }
 }
 
@@ -773,7 +773,7 @@ key_code find_text(const form_def& form, form_cursor& cursor) {
         show_message(invalid_key_text, area_error);
     }
     case_preserve = 0;
-    clear_area(area_hint);
+    clear_area(area_prompt);
     return k;
 }
 

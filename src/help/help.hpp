@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "screen/key_codes.hpp"
+#include "screen/keys.hpp"
 
 namespace trvpg {
 
