@@ -52,4 +52,14 @@ std::string network_field(int index);
 std::string radio_field(int index, int set);
 int field_length(int index, int set);  // set 0 = network
 
+// A copy of the radio's own data (the serial and personality sets, what a radio data file
+// holds), taken when they were last loaded, saved, read from a radio or programmed into one.
+// Network data are never edited, only loaded, so they take no part.
+void remember_radio_data();
+// True when the serial or personality set differs from the copy; the check character of the
+// serial set, which saving works out from the rest, does not count.
+bool radio_data_changed();
+// The copy back to its start-up state, all zero.
+void reset_radio_data_copy();
+
 }  // namespace trvpg

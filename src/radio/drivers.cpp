@@ -155,6 +155,7 @@ void read_radio() {
                 fail(communication_failed);
             } else {
                 decode_codeplug();
+                remember_radio_data();
                 show_message("Radio successfully read", read_done_area);
             }
             break;
@@ -204,6 +205,7 @@ void program_radio() {
     if (problem) {
         fail(problem);
     } else {
+        remember_radio_data();
         show_message("Radio successfully programmed", work_done_area);
     }
     link_close();

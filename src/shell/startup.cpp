@@ -76,6 +76,7 @@ int run_session() {
     if (!quit) {
         compute_field_offsets();
         set_default_data();
+        remember_radio_data();
         clear_screen();
         show_message("KELVANOR RADIO SERVICE SOFTWARE", 1);
         show_message("TRV8400 Programmer PKX2207", 2);

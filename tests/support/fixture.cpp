@@ -54,6 +54,7 @@ void reset_globals() {
     attr_highlight = 0x20;
     set_help_viewer(show_help);
     compute_field_offsets();
+    reset_radio_data_copy();
     link_use_device(nullptr);
     codeplug_image.fill(0);
     reset_file_globals();
