@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "link/link.hpp"
-#include "radio/codeplug_model.hpp"
 #include "radio/radio.hpp"
+#include "support/codeplug_model.hpp"
 #include "support/radio_fixture.hpp"
 #include "support/radio_samples.hpp"
 
