@@ -43,8 +43,8 @@ void show_model_line() {
 }  // namespace
 
 int confirm_exit() {
-    show_message(" Exit Programmer", 8);
-    show_message(" Are You Sure (Y/N)", 9);
+    show_message(" Exit Programmer", area_question);
+    show_message(" Are You Sure (Y/N)", area_question2);
     // Edits live only in memory until they are saved or programmed.
     const bool unsaved = radio_data_changed();
     if (unsaved) show_message("Radio data changed - not saved", area_status);
@@ -57,10 +57,10 @@ int confirm_exit() {
         } else if (k == key_letter && ch == 'N') {
             answer = 0;
         } else {
-            show_message("Invalid key", 11);
+            show_message("Invalid key", area_error);
         }
     }
-    clear_area(7);
+    clear_area(area_prompt);
     if (unsaved) clear_area(area_status);
     return answer;
 }
@@ -91,7 +91,7 @@ void run_main_menu() {
                 break;
             default:
                 // F5 (Print menu) joins F2 and F6-F9 here until that menu exists.
-                show_message("Invalid key", 11);
+                show_message("Invalid key", area_error);
                 break;
         }
     }

@@ -78,8 +78,8 @@ int run_session() {
         set_default_data();
         remember_radio_data();
         clear_screen();
-        show_message("KELVANOR RADIO SERVICE SOFTWARE", 1);
-        show_message("TRV8400 Programmer PKX2207", 2);
+        show_message("KELVANOR RADIO SERVICE SOFTWARE", area_maker);
+        show_message("TRV8400 Programmer PKX2207", area_program_title);
         draw_frame();
         show_menu(main_menu);
         run_main_menu();
