@@ -8,6 +8,7 @@
 #include "files/paths.hpp"
 #include "forms/checks.hpp"
 #include "forms/form.hpp"
+#include "forms/tables.hpp"
 #include "help/help.hpp"
 #include "link/link.hpp"
 #include "link/settings.hpp"
@@ -62,6 +63,7 @@ void reset_globals() {
     reset_file_globals();
     reset_forms();
     reset_checks();
+    reset_tables();
 }
 
 std::string row_text(int row, int first, int last) {
