@@ -98,6 +98,14 @@ void compute_field_offsets() {
     fill_offsets(personality_field_table);
 }
 
+void reset_radio_data() {
+    std::memset(radio_data, 0, sizeof radio_data);
+    std::memset(radio_data_copy, 0, sizeof radio_data_copy);
+    network_field_table = table_of(network_lengths);
+    serial_field_table = table_of(serial_lengths);
+    personality_field_table = table_of(personality_lengths);
+}
+
 int network_data_length() {
     return set_length(network_field_table);
 }
@@ -171,10 +179,6 @@ bool radio_data_changed() {
     return std::memcmp(radio_data_copy, now, static_cast<std::size_t>(check)) != 0 ||
            std::memcmp(radio_data_copy + check + 1, now + check + 1,
                        static_cast<std::size_t>(radio_sets_length - check - 1)) != 0;
-}
-
-void reset_radio_data_copy() {
-    std::memset(radio_data_copy, 0, sizeof radio_data_copy);
 }
 
 }  // namespace trvpg

@@ -258,15 +258,29 @@ TEST(Edit, EscInThePersonalityFormKeepsTheEditsAndLeavesTheEditMenu) {
     ASSERT_TRUE(s.wait_for_text(13, 14, "Read Radio")) << s.screen_text();
     s.send_key("kf5");
     ASSERT_TRUE(s.wait_for_text(18, 0, "Save File:")) << s.screen_text();
-    s.send_key("kf4");
-    s.send("VAN02\r");
+    // Over the loaded file, picked from the listing.
+    s.send_key("kcud1");
+    ASSERT_TRUE(s.wait_until([&] { return s.row_text(19).find("\\VAN01 ") != std::string::npos; }))
+        << s.screen_text();
+    s.send("\r");
+    ASSERT_TRUE(s.wait_for_text(0, 42, "Overwrite existing file? (Y/N)")) << s.screen_text();
+    s.send("y");
     ASSERT_TRUE(s.wait_for_text(2, 42, "File successfully saved")) << s.screen_text();
     s.send_key("kf10");
     ASSERT_TRUE(s.wait_for_text(13, 14, "Read Radio")) << s.screen_text();
     s.send_key("kf10");
     ASSERT_TRUE(s.wait_for_text(3, 0, "Main menu")) << s.screen_text();
     EXPECT_EQ(note_at_the_exit_question(s), "") << "saved";
-    EXPECT_TRUE(std::filesystem::exists(s.directory() + "/VAN02.BMR"));
+    std::ifstream saved(s.directory() + "/VAN01.BMR", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(saved)),
+                            std::istreambuf_iterator<char>());
+    compute_field_offsets();
+    ASSERT_EQ(static_cast<int>(bytes.size()), serial_data_length() + personality_data_length());
+    EXPECT_EQ(
+        bytes.substr(static_cast<std::size_t>(serial_data_length() +
+                                              personality_field_table[pf_registration_info].offset),
+                     5),
+        "00999");
 }
 
 }  // namespace

@@ -102,10 +102,10 @@ TEST_F(edit_menu_test, the_serial_number_typed_in_the_form_is_stored) {
 
 TEST_F(edit_menu_test, esc_from_a_form_stores_it_and_leaves_the_menu) {
     press_f(2);
-    type("AB12");
+    type("AB1234567890");
     confirm_esc();
     EXPECT_EQ(edit_menu(), key_esc);
-    EXPECT_EQ(s(sf_serial_number), "AB12        ");
+    EXPECT_EQ(s(sf_serial_number), "AB1234567890");
 
     // The first item of the personality form, National Network Number, switched on.
     EXPECT_EQ(p(pf_identity_kind), "D");

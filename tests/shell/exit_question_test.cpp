@@ -35,8 +35,9 @@ class exit_question_test : public testing::screen_test {
     }
 };
 
+// A line of the header's right half from column 41; texts start at column 42.
 std::string line(const char* text) {
-    std::string l = text;
+    std::string l = std::string(" ") + text;
     l.resize(39, ' ');
     return l + "\n";
 }
@@ -49,7 +50,7 @@ TEST_F(exit_question_test, unchanged_data_ask_the_question_alone) {
 TEST_F(exit_question_test, changed_data_add_a_note_until_the_answer) {
     put_radio_field(75, personality_set, "EDITED    ");
     EXPECT_EQ(asked(), line(" Exit Programmer") + line(" Are You Sure (Y/N)") +
-                           line(" Radio data changed - not saved") + line(""));
+                           line("Radio data changed - not saved") + line(""));
     EXPECT_EQ(testing::attr_at(2, 42), attr_normal);
     keys.on_exhausted = [] { throw testing::script_exhausted(); };
     type("n");
