@@ -11,9 +11,9 @@
 #include "link/link.hpp"
 #include "link/settings.hpp"
 #include "platform/serial.hpp"
-#include "radio/codeplug_model.hpp"
 #include "radio/radio.hpp"
 #include "screen/areas.hpp"
+#include "support/codeplug_model.hpp"
 #include "support/radio_fixture.hpp"
 #include "support/radio_samples.hpp"
 
