@@ -7,8 +7,6 @@
 
 namespace trvpg {
 
-extern std::int16_t help_topic;
-
 constexpr int help_directory_max = 64;
 extern char help_directory[help_directory_max + 1];
 

@@ -1,11 +1,13 @@
 #include "shell/main_menu.hpp"
 
+#include "data/fields.hpp"
 #include "data/radio_data.hpp"
 #include "help/help.hpp"
 #include "screen/areas.hpp"
 #include "screen/keys.hpp"
 #include "screen/messages.hpp"
 #include "screen/text.hpp"
+#include "shell/edit_menu.hpp"
 #include "shell/read_write_menu.hpp"
 
 namespace trvpg {
@@ -29,12 +31,11 @@ const menu_def main_menu{
 namespace {
 
 constexpr int main_help_topic = 1;
-constexpr int model_field = 3;
 constexpr int model_row = 2;
 
 void show_model_line() {
     char model[15];
-    get_radio_field(model_field, serial_set, model);
+    get_radio_field(sf_model_number, serial_set, model);
     write_text_normal(model_row, 0, "Model :");
     write_text_normal(model_row, 8, model);
 }
@@ -42,8 +43,11 @@ void show_model_line() {
 }  // namespace
 
 int confirm_exit() {
-    show_message(" Exit Programmer", 8);
-    show_message(" Are You Sure (Y/N)", 9);
+    show_message(" Exit Programmer", area_question);
+    show_message(" Are You Sure (Y/N)", area_question2);
+    // Edits live only in memory until they are saved or programmed.
+    const bool unsaved = radio_data_changed();
+    if (unsaved) show_message("Radio data changed - not saved", area_status);
     int answer = -1;
     while (answer < 0) {
         std::uint8_t ch = 0;
@@ -53,10 +57,11 @@ int confirm_exit() {
         } else if (k == key_letter && ch == 'N') {
             answer = 0;
         } else {
-            show_message("Invalid key", 11);
+            show_message("Invalid key", area_error);
         }
     }
-    clear_area(7);
+    clear_area(area_prompt);
+    if (unsaved) clear_area(area_status);
     return answer;
 }
 
@@ -73,6 +78,10 @@ void run_main_menu() {
                 read_write_menu();
                 show_menu(main_menu);
                 break;
+            case key_f4:
+                edit_menu();
+                show_menu(main_menu);
+                break;
             case key_esc:
                 show_menu(main_menu);
                 break;
@@ -81,9 +90,8 @@ void run_main_menu() {
                 quit = confirm_exit() == 1;
                 break;
             default:
-                // F4 (Edit menu) and F5 (Print menu) join F2 and F6-F9 here until those
-                // menus exist.
-                show_message("Invalid key", 11);
+                // F5 (Print menu) joins F2 and F6-F9 here until that menu exists.
+                show_message("Invalid key", area_error);
                 break;
         }
     }

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "link/link.hpp"
-#include "radio/codeplug_model.hpp"
 #include "radio/radio.hpp"
+#include "support/codeplug_model.hpp"
 #include "support/radio_fixture.hpp"
 #include "support/radio_samples.hpp"
 
@@ -88,7 +88,7 @@ TEST_F(codeplug_test, programming_writes_every_item_in_order) {
     for (const int a : {0x0000, 0x048C, 0x048D, 0x04B7, 0x027F, 0x0280, 0x048F, 0x0491}) {
         EXPECT_EQ(after[a], before[a]) << std::hex << a;
     }
-    EXPECT_EQ(std::string(after.begin() + 0x0513, after.begin() + 0x051F), "8400012345  ");
+    EXPECT_EQ(std::string(after.begin() + 0x0513, after.begin() + 0x051F), "TR8400123456");
 }
 
 TEST_F(codeplug_test, progress_counts_to_the_total_known_before_the_first_write) {

@@ -4,6 +4,9 @@
 #include "files/data_files.hpp"
 #include "files/dialogs.hpp"
 #include "files/paths.hpp"
+#include "forms/checks.hpp"
+#include "forms/form.hpp"
+#include "forms/tables.hpp"
 #include "help/help.hpp"
 #include "link/link.hpp"
 #include "link/settings.hpp"
@@ -43,6 +46,9 @@ void reset_globals() {
     // What a session sets up first: help on F1 and the field offsets.
     set_help_viewer(show_help);
     compute_field_offsets();
+    reset_forms();
+    reset_checks();
+    reset_tables();
 }
 
 std::string row_text(int row, int first, int last) {
