@@ -275,7 +275,8 @@ struct form_run {
     form_cursor cursor;
     key_code key = 0;
     bool done = false;
-    int field = 0;  // the field whose texts are loaded
+    bool selected = false;  // F2 acted: the field's texts are taken again
+    int field = 0;          // the field whose texts are loaded
     int position = 0;
     int row = list_top;  // screen row of the current item
     int field_row = list_top;
@@ -386,6 +387,7 @@ void ctrl_end_key(form_run& run) {
 
 void select_key(form_run& run) {
     select_option(run.form, run.cursor);
+    run.selected = true;
 }
 
 void store_key(form_run& run) {
@@ -485,8 +487,12 @@ void place_pointer(form_run& run) {
 }
 
 // A new field under the cursor, or F2 done: its value becomes the edit and accepted texts.
+// An F2 that the field's check held back takes nothing: the value buffer may hold what idle
+// turns stored unchecked, and the accepted text must stay one the check passed.
 void load_field(form_run& run) {
-    if ((run.field == run.cursor.field && run.key != key_f2) || run.key == key_none) return;
+    const bool selected = run.selected;
+    run.selected = false;
+    if ((run.field == run.cursor.field && !selected) || run.key == key_none) return;
     run.field = run.cursor.field;
     run.position = 0;
     if (!valid_field(run.field)) {

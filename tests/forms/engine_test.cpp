@@ -457,24 +457,42 @@ TEST_F(engine_test, an_invalid_field_holds_down_esc_and_f10_but_not_ctrl_home) {
     EXPECT_EQ(run_form(f.def), key_f10);
 }
 
-TEST_F(engine_test, ctrl_home_drops_the_typed_text_also_after_idle_turns) {
-    test_form f({make_item(entry, "First", fld_regional_operator),
-                 make_item(entry, "Second", fld_registration_info)});
-    set_value(fld_registration_info, "00123");
-    keys.max_empty_polls = 3;  // the form goes idle after each step's keys
-    press(scan_down);
-    type("99");
-    then([this] {
-        // Idle turns have stored the typed text, as the form's check does.
-        EXPECT_EQ(value(fld_registration_info), "99123");
-        press(scan_ctrl_home);
-    });
-    then([this] {
-        EXPECT_EQ(value(fld_registration_info), "00123");
-        EXPECT_EQ(row_text(8, 42, 46), "00123");
-        press_f(10);
-    });
-    run_form(f.def);
+TEST_F(engine_test, cancel_and_ctrl_home_bring_back_the_checked_value_after_idle_turns) {
+    // Idle turns store the typed text unchecked, as the forms' checks do; an F2 that the check
+    // holds back in between changes nothing of that.
+    for (const bool held_f2 : {false, true}) {
+        SCOPED_TRACE(held_f2 ? "with F2" : "without F2");
+        test_form f({make_item(entry, "First", fld_regional_operator),
+                     make_item(entry, "Second", fld_registration_info)});
+        set_value(fld_registration_info, "00123");
+        keys.max_empty_polls = 3;  // the form goes idle after each step's keys
+        press(scan_down);
+        type("99");
+        then([this, held_f2] {
+            EXPECT_EQ(value(fld_registration_info), "99123");
+            if (held_f2) press_f(2);
+        });
+        then([this] {
+            press_f(3);
+            press(scan_down);
+        });
+        then([this] {
+            EXPECT_EQ(area_text(area_status), "End Of List");  // Down passed the check
+            EXPECT_EQ(value(fld_registration_info), "00123");
+            type("99");
+        });
+        then([this] {
+            EXPECT_EQ(value(fld_registration_info), "00993");  // typed from where it stood
+            press(scan_ctrl_home);
+        });
+        then([this] {
+            EXPECT_EQ(value(fld_registration_info), "00123");
+            EXPECT_EQ(row_text(8, 42, 46), "00123");
+            press_f(10);
+        });
+        run_form(f.def);
+        steps.clear();
+    }
 }
 
 TEST_F(engine_test, an_accepted_value_is_stored_and_shown_when_the_field_is_left) {
