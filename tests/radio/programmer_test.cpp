@@ -17,6 +17,7 @@ using platform::radio_eeprom;
 using platform::radio_fault;
 using platform::radio_fault_kind;
 using platform::radio_frame;
+using testing::channel_entry;
 using testing::codeplug_model;
 using testing::set_n;
 using testing::set_p;
@@ -117,7 +118,7 @@ TEST_F(codeplug_test, programming_edge_cases) {
          [] {
              set_p(4, "40");
              for (int i = 0; i < 32; ++i)
-                 set_p(5 + i, "0" + std::to_string(100 + i) + "NN");
+                 set_p(5 + i, channel_entry(100 + i));
          },
          [](const radio_eeprom& e) {
              EXPECT_EQ(e[0x0279], 40);
