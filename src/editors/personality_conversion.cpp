@@ -343,13 +343,8 @@ void personality_to_form(int form_number) {
     for (int i = 1; i <= form.count; ++i) {
         if (form.items[i].kind != entry) form.items[i].kind = option_off;
     }
-    for (const form_field f :
-         {fld_registration_info, fld_fallback_channel, fld_control_category, fld_individual_pfix,
-          fld_individual_ident, fld_default_pfix, fld_default_ident}) {
-        const int width = field_defs[f].width;
-        std::memset(field_value(f), ' ', static_cast<std::size_t>(width));
-        field_value(f)[width] = '\0';
-    }
+    // Only the identity values need start values: every other value text is copied whole
+    // from a record field of its own width.
     identity_to_form(form);
     for (const value_link& v : value_links)
         get_radio_field(v.record, personality_set, field_value(v.field));
