@@ -11,6 +11,8 @@
 #include "link/settings.hpp"
 #include "platform/dos.hpp"
 #include "platform/dos_files.hpp"
+#include "platform/printer.hpp"
+#include "print/output.hpp"
 #include "print/settings.hpp"
 #include "screen/areas.hpp"
 #include "screen/keys.hpp"
@@ -41,6 +43,8 @@ void reset_globals() {
     platform::set_display(nullptr);
     platform::set_console(nullptr);
     platform::set_clock(nullptr);
+    platform::set_printer(nullptr);
+    reset_output();
     platform::reset_dos_version();
     platform::critical_error_code = 0;
     key_poll_mode = 0;
