@@ -7,6 +7,7 @@
 #include "files/paths.hpp"
 #include "platform/dos.hpp"
 #include "platform/dos_files.hpp"
+#include "screen/areas.hpp"
 #include "screen/messages.hpp"
 
 namespace trvpg {
@@ -21,7 +22,6 @@ constexpr int network_marker_field = 1;
 constexpr int network_check_field = 47;
 constexpr int serial_marker_field = 1;
 constexpr int serial_check_field = 8;
-constexpr int check_message_area = 11;
 
 // Temporary files of a save: "~TRVPG00.TMP" to "~TRVPG99.TMP" in the target's directory.
 constexpr int temp_name_tries = 100;
@@ -153,7 +153,7 @@ int check_network_file(const char* image) {
                            network_field_table[network_check_field].offset)) {
         return 1;
     }
-    show_message("Invalid network file", check_message_area);
+    show_message("Invalid network file", area_error);
     return 0;
 }
 
@@ -163,13 +163,13 @@ int check_radio_file(const char* image) {
                            serial_field_table[serial_check_field].offset)) {
         return 1;
     }
-    show_message("Invalid radio file", check_message_area);
+    show_message("Invalid radio file", area_error);
     return 0;
 }
 
 void show_file_error(file_status status) {
     if (status < 0 || status >= file_status_count) return;
-    show_message(file_status_messages[status], file_error_area);
+    show_message(file_status_messages[status], area_form_error);
 }
 
 }  // namespace trvpg

@@ -8,6 +8,7 @@
 #include "radio/field_text.hpp"
 #include "radio/progress.hpp"
 #include "radio/radio.hpp"
+#include "screen/areas.hpp"
 #include "screen/messages.hpp"
 #include "screen/text.hpp"
 
@@ -15,12 +16,6 @@ namespace trvpg {
 
 namespace {
 
-constexpr int error_area = 11;
-constexpr int reason_area = 12;
-constexpr int read_done_area = 13;
-constexpr int work_done_area = 19;
-constexpr int body_area = 15;
-constexpr int label_area = 16;
 constexpr int progress_text_row = 12;
 constexpr int reason_width = 38;
 
@@ -34,20 +29,20 @@ constexpr int serial_number_length = 12;
 const char* const communication_failed = "Radio communication failed";
 
 void fail(const char* message) {
-    show_message(message, error_area);
+    show_message(message, area_error);
 }
 
 // Steps 1 to 3 of every driver: the body cleared, the line opened, a radio found. False when
 // the driver must end (the port is then closed, or was never opened).
 bool open_radio(const char* text, int column) {
-    clear_area(body_area);
-    clear_area(label_area);
+    clear_area(area_body);
+    clear_area(area_key_labels);
     if (text) write_text_normal(progress_text_row, column, text);
     platform::video_present();
     const std::int16_t r = link_open();
     if (r != link_ok) {
         fail(communication_failed);
-        show_message(link_open_problem(r, reason_width).c_str(), reason_area);
+        show_message(link_open_problem(r, reason_width).c_str(), area_error_detail);
         return false;
     }
     if (link_connect() != link_ok) {
@@ -155,7 +150,7 @@ void read_radio() {
                 fail(communication_failed);
             } else {
                 decode_codeplug();
-                show_message("Radio successfully read", read_done_area);
+                show_message("Radio successfully read", area_status);
             }
             break;
     }
@@ -204,7 +199,7 @@ void program_radio() {
     if (problem) {
         fail(problem);
     } else {
-        show_message("Radio successfully programmed", work_done_area);
+        show_message("Radio successfully programmed", area_work_done);
     }
     link_close();
 }
@@ -222,7 +217,7 @@ void erase_radio() {
             if (erase_codeplug() != 0) {
                 fail(communication_failed);
             } else {
-                show_message("Radio successfully erased", work_done_area);
+                show_message("Radio successfully erased", area_work_done);
             }
             break;
     }

@@ -28,16 +28,6 @@ cursor_shape program_shape = colour_cursor;
 constexpr std::uint8_t vertical_line = 0xB3;
 constexpr std::uint8_t horizontal_line = 0xC4;
 
-// Areas whose cells the help viewer saves, in their order in the buffer.
-constexpr int help_areas[] = {3, 7, 10, 15, 16};
-
-constexpr int area_cells(int area) {
-    const rect& r = screen_area[static_cast<std::size_t>(area)];
-    return (r.bottom - r.top + 1) * (r.right - r.left + 1);
-}
-static_assert(area_cells(3) + area_cells(7) + area_cells(10) + area_cells(15) + area_cells(16) ==
-              help_save_cells);
-
 void write_at(int row, int column, std::uint8_t ch, std::uint8_t attr) {
     set_cursor(row, column);
     put_cell(1, {attr, ch});

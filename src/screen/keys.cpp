@@ -87,7 +87,7 @@ bool in_list_set(key_code k) {
 }
 
 void invalid_key() {
-    show_message("Invalid key", 11);
+    show_message("Invalid key", area_error);
 }
 
 }  // namespace
@@ -128,7 +128,8 @@ key_code read_key(std::uint8_t& ch) {
             invalid_key();
             continue;
         }
-        if (code != key_none) clear_area(10);
+        // Every error and status area lies inside area_form_error.
+        if (code != key_none) clear_area(area_form_error);
         ch = static_cast<std::uint8_t>(c & 0xFF);
         return static_cast<key_code>(code);
     }

@@ -192,7 +192,7 @@ key_code edit_field(int row, int column, int& position, int max_length, char* bu
         bool ends = false;
         if (typing_key(k)) {
             if (n == 0 || char_allowed(ch, list) == 0) {
-                show_message("Invalid key", 11);
+                show_message("Invalid key", area_error);
             } else {
                 buffer[p] = static_cast<char>(ch);
                 set_cursor(row, column + p);

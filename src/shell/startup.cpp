@@ -77,8 +77,8 @@ int run_session() {
         compute_field_offsets();
         set_default_data();
         clear_screen();
-        show_message("KELVANOR RADIO SERVICE SOFTWARE", 1);
-        show_message("TRV8400 Programmer PKX2207", 2);
+        show_message("KELVANOR RADIO SERVICE SOFTWARE", area_maker);
+        show_message("TRV8400 Programmer PKX2207", area_program_title);
         draw_frame();
         show_menu(main_menu);
         run_main_menu();

@@ -6,6 +6,8 @@
 #include "files/data_files.hpp"
 #include "files/dialogs.hpp"
 #include "files/paths.hpp"
+#include "forms/checks.hpp"
+#include "forms/form.hpp"
 #include "help/help.hpp"
 #include "link/link.hpp"
 #include "link/settings.hpp"
@@ -61,6 +63,8 @@ void reset_globals() {
     link_use_device(nullptr);
     codeplug_image.fill(0);
     reset_file_globals();
+    reset_forms();
+    reset_checks();
 }
 
 std::string row_text(int row, int first, int last) {
