@@ -8,12 +8,14 @@
 #include "files/paths.hpp"
 #include "forms/checks.hpp"
 #include "forms/form.hpp"
+#include "forms/tables.hpp"
 #include "help/help.hpp"
 #include "link/link.hpp"
 #include "link/settings.hpp"
 #include "platform/dos.hpp"
 #include "platform/dos_files.hpp"
 #include "platform/printer.hpp"
+#include "print/listing.hpp"
 #include "print/output.hpp"
 #include "print/settings.hpp"
 #include "screen/areas.hpp"
@@ -65,6 +67,8 @@ void reset_globals() {
     reset_file_globals();
     reset_forms();
     reset_checks();
+    reset_tables();
+    reset_listing();
 }
 
 std::string row_text(int row, int first, int last) {
