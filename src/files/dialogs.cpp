@@ -10,6 +10,7 @@
 #include "platform/dos.hpp"
 #include "platform/dos_files.hpp"
 #include "screen/areas.hpp"
+#include "screen/keys.hpp"
 #include "screen/menus.hpp"
 #include "screen/messages.hpp"
 #include "screen/text.hpp"

@@ -7,7 +7,7 @@
 
 #include "files/data_files.hpp"
 #include "files/paths.hpp"
-#include "screen/keys.hpp"
+#include "screen/key_codes.hpp"
 
 namespace trvpg {
 

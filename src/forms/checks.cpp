@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "forms/form_numbers.hpp"
 #include "forms/tables.hpp"
@@ -182,8 +183,9 @@ void shift_channel(char* text, int old_offset, int new_offset) {
 void shift_channels(const char* new_offset_text) {
     const int old_offset = text_number(offset_before_edit);
     const int new_offset = text_number(new_offset_text);
+    // Only the rows the table can hold, whatever count a loaded file gave.
     int rows = tables[table_channels].rows_in_use;
-    if (rows > table_rows_max) rows = table_rows_max;
+    if (rows > table_defs[table_channels].max_rows) rows = table_defs[table_channels].max_rows;
     for (int row = 1; row <= rows; ++row)
         shift_channel(table_cell_value(table_channels, row, 1), old_offset, new_offset);
     shift_channel(field_value(fld_fallback_channel), old_offset, new_offset);
@@ -241,7 +243,9 @@ bool check_number_field(int& redraw, int field, char* edit_text) {
         show_message(message, area_error_detail);
         ok = false;
     }
-    if (field == fld_numeric_offset && ok && std::strcmp(edit_text, offset_before_edit) != 0) {
+    // The channels move only from an offset taken on entering the field in this visit.
+    if (field == fld_numeric_offset && ok && warning_field == fld_numeric_offset &&
+        std::strcmp(edit_text, offset_before_edit) != 0) {
         shift_channels(edit_text);
         redraw = 1;
     }
@@ -335,8 +339,12 @@ void personality_char_list(int field, char_list& list) {
 
 int personality_check(int phase, int& redraw, key_code& /*key*/, int field, char* edit_text) {
     if (!valid_field(field)) return 0;
+    // Entering a field warns; an idle turn stores what has been typed, unchecked.
+    if (phase == 1) {
+        show_warnings(field);
+        return 1;
+    }
     if (phase != 2) {
-        if (phase == 1) show_warnings(field);
         put_value(field, edit_text);
         return 1;
     }

@@ -6,6 +6,7 @@
 
 #include "platform/dos_files.hpp"
 #include "screen/areas.hpp"
+#include "screen/keys.hpp"
 #include "screen/menus.hpp"
 #include "screen/messages.hpp"
 #include "screen/text.hpp"

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "screen/keys.hpp"
+#include "screen/key_codes.hpp"
 
 namespace trvpg {
 

@@ -94,6 +94,10 @@ int screen_columns() {
     return platform::video_columns();
 }
 
+void show_now() {
+    platform::video_present();
+}
+
 void save_help_areas(help_save_buffer& buffer) {
     int row = 0;
     int col = 0;

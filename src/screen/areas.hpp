@@ -102,6 +102,9 @@ void scroll_rect_up(const rect& r, int lines);
 void scroll_rect_down(const rect& r, int lines);
 void clear_screen();
 int screen_columns();
+// Paints the terminal with the screen as it stands: before a wait that reads no key (the
+// radio), after each step of a long operation, and at the end of the run.
+void show_now();
 
 // Puts the cursor on each cell of the rectangle in turn, row by row and left to right, and
 // calls visit() there.

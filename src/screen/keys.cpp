@@ -5,6 +5,7 @@
 
 #include "platform/console.hpp"
 #include "screen/areas.hpp"
+#include "screen/messages.hpp"
 #include "screen/text.hpp"
 
 namespace trvpg {
@@ -21,7 +22,7 @@ constexpr std::array<std::int16_t, key_table_size> make_key_table() {
     t[key_enter] = 13;
     t[key_esc] = 27;
     t[key_space] = 32;
-    int code = 7;
+    int code = key_first_symbol;
     for (int c = 0x21; c <= 0x2F; ++c)
         t[code++] = static_cast<std::int16_t>(c);
     for (int c = 0x3A; c <= 0x40; ++c)
@@ -55,6 +56,10 @@ constexpr std::array<std::int16_t, key_table_size> make_key_table() {
     t[key_ctrl_page_up] = 0x84;
     return t;
 }
+
+static_assert((0x2F - 0x21 + 1) + (0x40 - 0x3A + 1) + (0x60 - 0x5B + 1) + (0x7E - 0x7B + 1) ==
+              key_last_symbol - key_first_symbol + 1);
+static_assert(key_last_symbol + 1 == key_pound);
 
 constexpr int first_character_entry = key_backspace;
 constexpr int last_character_entry = key_none;

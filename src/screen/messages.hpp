@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-namespace trvpg {
+#include "screen/key_codes.hpp"
 
-using key_code = std::int16_t;
+namespace trvpg {
 
 // 0 before the main menu exists, 1 while a top-level menu waits for its key, 2 elsewhere.
 extern std::int16_t menu_level;

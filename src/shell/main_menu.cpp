@@ -1,5 +1,6 @@
 #include "shell/main_menu.hpp"
 
+#include "data/fields.hpp"
 #include "data/radio_data.hpp"
 #include "help/help.hpp"
 #include "screen/areas.hpp"
@@ -29,12 +30,11 @@ const menu_def main_menu{
 namespace {
 
 constexpr int main_help_topic = 1;
-constexpr int model_field = 3;
 constexpr int model_row = 2;
 
 void show_model_line() {
     char model[15];
-    get_radio_field(model_field, serial_set, model);
+    get_radio_field(sf_model_number, serial_set, model);
     write_text_normal(model_row, 0, "Model :");
     write_text_normal(model_row, 8, model);
 }

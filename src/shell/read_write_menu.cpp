@@ -1,12 +1,14 @@
 #include "shell/read_write_menu.hpp"
 
 #include "data/defaults.hpp"
+#include "data/fields.hpp"
 #include "data/radio_data.hpp"
 #include "files/data_files.hpp"
 #include "files/dialogs.hpp"
 #include "help/help.hpp"
 #include "radio/radio.hpp"
 #include "screen/areas.hpp"
+#include "screen/keys.hpp"
 #include "screen/menus.hpp"
 #include "screen/messages.hpp"
 #include "screen/text.hpp"
@@ -35,7 +37,6 @@ constexpr int read_write_help_topic = 2;
 constexpr int load_radio_help_topic = 80;
 constexpr int load_network_help_topic = 81;
 constexpr int save_radio_help_topic = 83;
-constexpr int serial_check_field = 8;
 constexpr int model_row = 2;
 constexpr int model_column = 8;
 constexpr const char* blank_model = "              ";  // 14 cells
@@ -69,7 +70,7 @@ key_code save_radio_data() {
     show_message("Save Radio Data to Disk", area_title);
     char check[2];
     compute_check_character(check_radio_data, radio_data, serial_data_position(), check);
-    put_radio_field(serial_check_field, serial_set, check);
+    put_radio_field(sf_check_character, serial_set, check);
     help_topic = save_radio_help_topic;
     std::int16_t saved = 0;
     return save_dialog(radio_data + serial_data_position(), radio_file_length(),

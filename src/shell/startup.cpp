@@ -8,7 +8,6 @@
 #include "data/radio_data.hpp"
 #include "help/help.hpp"
 #include "platform/dos.hpp"
-#include "platform/video.hpp"
 #include "screen/areas.hpp"
 #include "screen/keys.hpp"
 #include "screen/menus.hpp"
@@ -85,7 +84,7 @@ int run_session() {
     }
     clear_screen();
     screen_restore();
-    platform::video_present();
+    show_now();
     return 0;
 }
 

@@ -357,7 +357,18 @@ TEST_F(checks_test, offset_taken_on_entry_although_another_field_left_its_warnin
     EXPECT_STREQ(table_cell_value(table_channels, 1, 1), "0350");
 }
 
+TEST_F(checks_test, no_shift_without_the_offset_taken_on_entry) {
+    // Left over from an earlier visit of the field.
+    std::strcpy(offset_before_edit, "0050");
+    EXPECT_EQ(check(2, fld_numeric_offset, "0150"), 1);
+    EXPECT_EQ(redraw, 0);
+    EXPECT_STREQ(field_value(fld_fallback_channel), "0300");
+}
+
 TEST_F(checks_test, idle_turns_store_what_was_typed_within_the_width) {
+    // A turn before a key is read leaves the value alone.
+    EXPECT_EQ(check(1, fld_number_of_samples, "  3"), 1);
+    EXPECT_STREQ(field_value(fld_number_of_samples), "   ");
     EXPECT_EQ(check(3, fld_number_of_samples, "  3"), 1);
     EXPECT_STREQ(field_value(fld_number_of_samples), "  3");
     EXPECT_EQ(check(3, fld_minimum_volume, "12345678901234567890123"), 1);
