@@ -12,8 +12,6 @@
 #include <chrono>
 #include <cstring>
 
-#include "platform/video.hpp"
-
 extern char** environ;
 
 namespace trvpg::platform {
@@ -189,7 +187,6 @@ bool host_printer::write_pending() {
         if (child > 0 && command_ended()) break;
         const int left = ms_until(deadline);
         if (left == 0) break;
-        video_present();
         if (still_busy) {
             // Ready by poll, yet busy: a device whose driver cannot tell; ask again shortly.
             poll(nullptr, 0, left < busy_retry_ms ? left : busy_retry_ms);
@@ -232,7 +229,6 @@ bool host_printer::end_command(int limit_ms) {
             stop_command();
             return false;
         }
-        video_present();
         if (child_fd >= 0) {
             pollfd fd{child_fd, POLLIN, 0};
             poll(&fd, 1, left);
