@@ -63,6 +63,10 @@ void set_printer(printer_backend* p) {
     selected = p;
 }
 
+void reset_printer() {
+    selected = nullptr;
+}
+
 printer_backend& current_printer() {
     return selected ? *selected : host;
 }

@@ -27,6 +27,8 @@ struct printer_backend {
 // nullptr selects the host printer.
 void set_printer(printer_backend* p);
 printer_backend& current_printer();
+// The host printer again.
+void reset_printer();
 
 // The parallel port a DOS printer name stands for: 0 for PRN and LPT1, 1 for LPT2, 2 for
 // LPT3 (any case); -1 for any other name.

@@ -66,6 +66,8 @@ extern std::int16_t display_is_colour;
 extern std::uint8_t attr_normal;
 extern std::uint8_t attr_highlight;
 extern std::int16_t cursor_wanted;
+// The colour attributes and cursor shapes of start-up, before screen_init looks at the display.
+void reset_areas();
 
 constexpr int area_cells(int area) {
     const rect& r = screen_area[static_cast<std::size_t>(area)];

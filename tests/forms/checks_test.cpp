@@ -9,6 +9,7 @@
 #include "forms/form_numbers.hpp"
 #include "forms/tables.hpp"
 #include "screen/areas.hpp"
+#include "screen/messages.hpp"
 #include "support/fixture.hpp"
 
 namespace trvpg {

@@ -8,6 +8,7 @@
 #include "forms/tables.hpp"
 #include "help/help.hpp"
 #include "screen/areas.hpp"
+#include "screen/messages.hpp"
 #include "support/fixture.hpp"
 
 namespace trvpg {
