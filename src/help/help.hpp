@@ -3,11 +3,9 @@
 
 #include <cstdint>
 
-#include "screen/key_codes.hpp"
+#include "screen/keys.hpp"
 
 namespace trvpg {
-
-extern std::int16_t help_topic;
 
 constexpr int help_directory_max = 64;
 extern char help_directory[help_directory_max + 1];
