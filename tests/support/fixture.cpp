@@ -12,7 +12,10 @@
 #include "link/settings.hpp"
 #include "platform/dos.hpp"
 #include "platform/dos_files.hpp"
+#include "platform/printer.hpp"
 #include "platform/serial.hpp"
+#include "print/listing.hpp"
+#include "print/output.hpp"
 #include "print/settings.hpp"
 #include "screen/areas.hpp"
 #include "screen/keys.hpp"
@@ -38,6 +41,7 @@ void reset_globals() {
     // The link closes its port on the port number it has, before the settings change it.
     reset_link();
     platform::reset_serial();
+    platform::reset_printer();
     reset_areas();
     reset_keys();
     reset_messages();
@@ -49,6 +53,8 @@ void reset_globals() {
     reset_forms();
     reset_checks();
     reset_tables();
+    reset_output();
+    reset_listing();
 }
 
 std::string row_text(int row, int first, int last) {
