@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/fields.hpp"
 #include "data/radio_data.hpp"
 
 namespace trvpg {
@@ -14,53 +15,117 @@ struct field_default {
     const char* value;
 };
 
-// Network fields in the order they are stored; 41-45 and 47 stay blank.
+// Network fields in the order they are stored; the pressel flags, Registration and the check
+// character stay blank.
 constexpr field_default network_defaults[] = {
-    {0, "05"},   {1, "00"},     {2, "D"},    {3, "000"},  {4, "00"},   {5, "0"},    {6, "0"},
-    {7, "0001"}, {8, "1024"},   {9, "000"},  {10, "000"}, {11, "000"}, {12, "00"},  {13, "000"},
-    {14, "00"},  {15, "00"},    {16, "000"}, {17, "00"},  {18, "00"},  {19, "000"}, {20, "000"},
-    {21, "000"}, {22, "000"},   {23, "000"}, {24, "000"}, {25, "000"}, {26, "000"}, {27, "000"},
-    {28, "000"}, {29, "00000"}, {30, "000"}, {31, "000"}, {32, "000"}, {33, "000"}, {34, "000"},
-    {35, "000"}, {36, "000"},   {37, "000"}, {38, "000"}, {39, "000"}, {40, "000"}, {46, "0"},
+    {nf_set_code, "05"},         {nf_file_marker, "00"},      {nf_identity_kind, "D"},
+    {nf_identity_value, "000"},  {nf_version_number, "00"},   {nf_area_length, "0"},
+    {nf_zone_length, "0"},       {nf_lowest_channel, "0001"}, {nf_highest_channel, "1024"},
+    {nf_ta_timeout, "000"},      {nf_tb_timeout, "000"},      {nf_tc_timeout, "000"},
+    {nf_td_timeout, "00"},       {nf_ti_timeout, "000"},      {nf_tj_timeout, "00"},
+    {nf_tn_timeout, "00"},       {nf_tp_timeout, "000"},      {nf_ts_timeout, "00"},
+    {nf_tt_timeout, "00"},       {nf_tw_timeout, "000"},      {nf_nc1_continuous, "000"},
+    {nf_nc1_time_shared, "000"}, {nf_nc2_continuous, "000"},  {nf_nc2_time_shared, "000"},
+    {nf_nd1_timeout, "000"},     {nf_nd2_timeout, "000"},     {nf_ne_timeout, "000"},
+    {nf_ni_timeout, "000"},      {nf_nr_timeout, "000"},      {nf_nt_timeout, "00000"},
+    {nf_nw_timeout, "000"},      {nf_nv1_timeout, "000"},     {nf_nv2_timeout, "000"},
+    {nf_nx1_continuous, "000"},  {nf_nx1_time_shared, "000"}, {nf_nx2_continuous, "000"},
+    {nf_nx2_time_shared, "000"}, {nf_nz1_continuous, "000"},  {nf_nz1_time_shared, "000"},
+    {nf_nz2_continuous, "000"},  {nf_nz2_time_shared, "000"}, {nf_fallback_system_id, "0"},
 };
 static_assert(std::size(network_defaults) == 42);
 
 constexpr field_default serial_defaults[] = {
-    {2, "000"}, {3, "TB8400-5512/00"}, {4, "            "}, {5, "000"}, {6, "00"}, {7, "000000"},
+    {sf_software_options, "000"},       {sf_model_number, "TB8400-5512/00"},
+    {sf_serial_number, "            "}, {sf_security_maker, "000"},
+    {sf_security_model, "00"},          {sf_security_serial, "000000"},
 };
 
 // Personality fields before the status texts, and those after them; the status texts are
-// generated. Fields 1, 6-36, 41-49 and 57-66 stay blank.
+// generated. The identity value, the channel and access entries after the first and the
+// group entries stay blank.
 constexpr field_default personality_head[] = {
-    {0, "D"},           {2, "00000"}, {3, "0000"},  {4, "01"},    {5, "0001NN"}, {37, "0001"},
-    {38, "N"},          {39, "01"},   {40, "A000"}, {50, "A"},    {51, "000"},   {52, "0001"},
-    {53, "000"},        {54, "0001"}, {55, "N"},    {56, "00"},   {67, "0"},     {68, "8"},
-    {69, "0"},          {70, "4"},    {71, "N"},    {72, "02.5"}, {73, "N"},     {74, "N"},
-    {75, "          "}, {76, " E"},
+    {pf_identity_kind, "D"},
+    {pf_registration_info, "00000"},
+    {pf_numeric_offset, "0000"},
+    {pf_channel_count, "01"},
+    {pf_first_channel, "0001NN"},
+    {pf_fallback_channel, "0001"},
+    {pf_access_selected, "N"},
+    {pf_access_count, "01"},
+    {pf_first_access, "A000"},
+    {pf_control_category, "A"},
+    {pf_individual_pfix, "000"},
+    {pf_individual_ident, "0001"},
+    {pf_default_pfix, "000"},
+    {pf_default_ident, "0001"},
+    {pf_group_calls, "N"},
+    {pf_group_count, "00"},
+    {pf_minimum_volume, "0"},
+    {pf_maximum_volume, "8"},
+    {pf_default_volume, "0"},
+    {pf_alert_tone_level, "4"},
+    {pf_alert_duration_selected, "N"},
+    {pf_alert_duration, "02.5"},
+    {pf_alert_continuous, "N"},
+    {pf_initial_text_selected, "N"},
+    {pf_initial_text, "          "},
+    {pf_display_language, " E"},
 };
 
 constexpr field_default personality_tail[] = {
-    {99, "N"},     {100, "N"},   {101, "Y"},        {102, "N"},        {103, "5"},
-    {104, "N"},    {105, "N"},   {106, "N"},        {107, "Y"},        {108, "N"},
-    {109, "N"},    {110, "N"},   {111, "N"},        {112, "00"},       {113, "N"},
-    {114, "N"},    {115, "08"},  {116, "N"},        {117, "N"},        {118, "N"},
-    {119, "N"},    {120, "N"},   {121, "Y"},        {122, "N"},        {123, "N"},
-    {124, "0000"}, {125, "N"},   {126, "N"},        {127, "00028100"}, {128, "00028100"},
-    {129, "N"},    {130, "N"},   {131, "00028100"}, {132, "00028100"}, {133, "Y"},
-    {134, "001"},  {135, "005"}, {136, "0000"},     {137, "0000"},
+    {pf_emergency_calls, "N"},
+    {pf_emergency_by_999, "N"},
+    {pf_emergency_by_button, "Y"},
+    {pf_emergency_delay_selected, "N"},
+    {pf_emergency_delay, "5"},
+    {pf_shortform_dialling, "N"},
+    {pf_non_prescribed_data, "N"},
+    {pf_priority_call, "N"},
+    {pf_call_alert, "Y"},
+    {pf_interprefix_calls, "N"},
+    {pf_status_calls, "N"},
+    {pf_pabx_calls, "N"},
+    {pf_pabx_code_selected, "N"},
+    {pf_pabx_code, "00"},
+    {pf_pstn_calls, "N"},
+    {pf_unattended_mode, "N"},
+    {pf_inactivity_timer, "08"},
+    {pf_hookswitch_cleardown, "N"},
+    {pf_silent_messenger, "N"},
+    {pf_rf_power_reduced, "N"},
+    {pf_on_off_disabled, "N"},
+    {pf_power_drop_recovery, "N"},
+    {pf_acoustic_feedback, "Y"},
+    {pf_hardwired_user_call, "N"},
+    {pf_hardwired_base_selected, "N"},
+    {pf_hardwired_base, "0000"},
+    {pf_individual_2_digit, "N"},
+    {pf_individual_3_digit, "N"},
+    {pf_individual_2_digit_range, "00028100"},
+    {pf_individual_3_digit_range, "00028100"},
+    {pf_group_2_digit, "N"},
+    {pf_group_3_digit, "N"},
+    {pf_group_2_digit_range, "00028100"},
+    {pf_group_3_digit_range, "00028100"},
+    {pf_ls_on_group_call, "Y"},
+    {pf_number_of_samples, "001"},
+    {pf_sample_period, "005"},
+    {pf_relinquish_initial, "0000"},
+    {pf_relinquish_secondary, "0000"},
 };
 
-constexpr int incoming_status_count_field = 77;
-constexpr int outgoing_status_count_field = 88;
 constexpr int status_entries = 10;
+static_assert(pf_last_incoming - pf_first_incoming + 1 == status_entries);
+static_assert(pf_last_outgoing - pf_first_outgoing + 1 == status_entries);
 
 // Count field, then entries "nnSTATUS RX nn    " (or TX) for n = 1-10.
-void store_status_texts(int count_field, const char* direction) {
+void store_status_texts(int count_field, int first_field, const char* direction) {
     put_radio_field(count_field, personality_set, "10");
     for (int n = 1; n <= status_entries; ++n) {
         char text[20];
         std::snprintf(text, sizeof text, "%02dSTATUS %s %02d    ", n, direction, n);
-        put_radio_field(count_field + n, personality_set, text);
+        put_radio_field(first_field + n - 1, personality_set, text);
     }
 }
 
@@ -68,9 +133,9 @@ void store_status_texts(int count_field, const char* direction) {
 
 void set_default_data() {
     std::memset(radio_data, ' ', sizeof radio_data);
-    put_network_field(2, "D");
-    put_radio_field(0, serial_set, "05");
-    put_radio_field(1, serial_set, "00");
+    put_network_field(nf_identity_kind, "D");
+    put_radio_field(sf_set_code, serial_set, "05");
+    put_radio_field(sf_file_marker, serial_set, "00");
     set_default_serial_data();
     set_default_network_and_personality();
 }
@@ -85,8 +150,8 @@ void set_default_network_and_personality() {
         put_network_field(d.index, d.value);
     for (const auto& d : personality_head)
         put_radio_field(d.index, personality_set, d.value);
-    store_status_texts(incoming_status_count_field, "RX");
-    store_status_texts(outgoing_status_count_field, "TX");
+    store_status_texts(pf_incoming_count, pf_first_incoming, "RX");
+    store_status_texts(pf_outgoing_count, pf_first_outgoing, "TX");
     for (const auto& d : personality_tail)
         put_radio_field(d.index, personality_set, d.value);
 }

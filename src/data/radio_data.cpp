@@ -93,6 +93,13 @@ void compute_field_offsets() {
     fill_offsets(personality_field_table);
 }
 
+void reset_radio_data() {
+    std::memset(radio_data, 0, sizeof radio_data);
+    network_field_table = table_of(network_lengths);
+    serial_field_table = table_of(serial_lengths);
+    personality_field_table = table_of(personality_lengths);
+}
+
 int network_data_length() {
     return set_length(network_field_table);
 }

@@ -30,6 +30,9 @@ constexpr int personality_set = 2;
 
 // Fills the offsets of the three tables from their lengths.
 void compute_field_offsets();
+// radio_data all zeros and the three tables with their lengths but no offsets, as at
+// start-up: compute_field_offsets comes next, as at the start of a session.
+void reset_radio_data();
 
 // Set lengths and positions in radio_data, from the tables (valid after compute_field_offsets).
 int network_data_length();

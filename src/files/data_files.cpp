@@ -3,25 +3,25 @@
 #include <cstdint>
 #include <string>
 
+#include "data/fields.hpp"
 #include "data/radio_data.hpp"
 #include "files/paths.hpp"
 #include "platform/dos.hpp"
 #include "platform/dos_files.hpp"
+#include "screen/areas.hpp"
 #include "screen/messages.hpp"
 
 namespace trvpg {
 
 std::int16_t network_data_loaded = 0;
 
+void reset_data_files() {
+    network_data_loaded = 0;
+}
+
 namespace {
 
 namespace dos = platform;
-
-constexpr int network_marker_field = 1;
-constexpr int network_check_field = 47;
-constexpr int serial_marker_field = 1;
-constexpr int serial_check_field = 8;
-constexpr int check_message_area = 11;
 
 // Temporary files of a save: "~TRVPG00.TMP" to "~TRVPG99.TMP" in the target's directory.
 constexpr int temp_name_tries = 100;
@@ -76,10 +76,10 @@ int network_file_length() {
 void compute_check_character(int selector, const char* block, int position, char* out) {
     const auto* set = reinterpret_cast<const unsigned char*>(block) + position;
     int length = radio_file_length();
-    int check = serial_field_table[serial_check_field].offset;
+    int check = serial_field_table[sf_check_character].offset;
     if (selector == check_network_data) {
         length = network_file_length();
-        check = network_field_table[network_check_field].offset;
+        check = network_field_table[nf_check_character].offset;
     }
     unsigned sum = 0;
     for (int i = 0; i < length; ++i) {
@@ -148,28 +148,28 @@ file_status save_file_contents(const char* extension, const char* source, int le
 }
 
 int check_network_file(const char* image) {
-    if (marker_ok(image, network_field_table[network_marker_field].offset) &&
+    if (marker_ok(image, network_field_table[nf_file_marker].offset) &&
         check_character_ok(check_network_data, image,
-                           network_field_table[network_check_field].offset)) {
+                           network_field_table[nf_check_character].offset)) {
         return 1;
     }
-    show_message("Invalid network file", check_message_area);
+    show_message("Invalid network file", area_error);
     return 0;
 }
 
 int check_radio_file(const char* image) {
-    if (marker_ok(image, serial_field_table[serial_marker_field].offset) &&
+    if (marker_ok(image, serial_field_table[sf_file_marker].offset) &&
         check_character_ok(check_radio_data, image,
-                           serial_field_table[serial_check_field].offset)) {
+                           serial_field_table[sf_check_character].offset)) {
         return 1;
     }
-    show_message("Invalid radio file", check_message_area);
+    show_message("Invalid radio file", area_error);
     return 0;
 }
 
 void show_file_error(file_status status) {
     if (status < 0 || status >= file_status_count) return;
-    show_message(file_status_messages[status], file_error_area);
+    show_message(file_status_messages[status], area_form_error);
 }
 
 }  // namespace trvpg

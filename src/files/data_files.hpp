@@ -47,9 +47,6 @@ constexpr std::array<const char*, file_status_count> file_status_messages{
 };
 static_assert(file_status_messages.size() == file_not_disk_file + 1);
 
-// The file area of file status messages.
-constexpr int file_error_area = 10;
-
 constexpr const char* radio_file_extension = "BMR";
 constexpr const char* network_file_extension = "BMN";
 
@@ -84,15 +81,17 @@ file_status load_file_contents(const char* extension, char* dest, int length);
 file_status save_file_contents(const char* extension, const char* source, int length);
 
 // 1 for a valid image of that kind (marker "00", check character right), else 0 after
-// "Invalid network file" or "Invalid radio file" in area 11.
+// "Invalid network file" or "Invalid radio file" in area_error.
 int check_network_file(const char* image);
 int check_radio_file(const char* image);
 using file_check_fn = int (*)(const char* image);
 
-// Shows the status's message in area 10.
+// Shows the status's message in area_form_error.
 void show_file_error(file_status status);
 
 // 1 once a network data file has been loaded in this run.
 extern std::int16_t network_data_loaded;
+// No network data file loaded yet, as at start-up.
+void reset_data_files();
 
 }  // namespace trvpg

@@ -10,6 +10,7 @@
 #include "platform/dos.hpp"
 #include "platform/dos_files.hpp"
 #include "screen/areas.hpp"
+#include "screen/keys.hpp"
 #include "screen/menus.hpp"
 #include "screen/messages.hpp"
 #include "screen/text.hpp"
@@ -26,12 +27,6 @@ std::int16_t list_selection = -1;
 namespace {
 
 namespace dos = platform;
-
-constexpr int body_area = 15;
-constexpr int prompt_area = 7;
-constexpr int question_area = 8;
-constexpr int question_second_area = 9;
-constexpr int status_area = 13;
 
 constexpr int listed_label_row = 5;
 constexpr int listed_directory_row = 6;
@@ -191,7 +186,7 @@ void remember_data_path() {
 bool answered_yes(key_code& key) {
     std::uint8_t ch = 0;
     key = read_command_key(ch);
-    clear_area(prompt_area);
+    clear_area(area_prompt);
     return key == key_letter && (ch == 'Y' || ch == 'y');
 }
 
@@ -273,7 +268,7 @@ int entry_column(int i) {
 }
 
 void show_listing_heading() {
-    clear_area(body_area);
+    clear_area(area_body);
     write_text_normal(listed_label_row, 0, "Listed Directory:");
     write_text_normal(listed_directory_row, 0, listed_directory);
 }
@@ -338,7 +333,7 @@ key_code list_directory(const dialog& d) {
         show_page(list);
         if (!list.full) break;
 
-        show_message(" More files Y/N", prompt_area);
+        show_message(" More files Y/N", area_prompt);
         key_code key = key_none;
         const bool yes = answered_yes(key);
         if (key == key_esc) return key_esc;
@@ -473,14 +468,14 @@ key_code enter_load(const dialog& d) {
     }
     if (d.check && d.check(file_image) != 1) return 0;
     if (*d.done == 1 || d.confirm) {
-        show_message("Current settings to be overwritten?", question_area);
-        show_message("Please confirm Y/N", question_second_area);
+        show_message("Current settings to be overwritten?", area_question);
+        show_message("Please confirm Y/N", area_question2);
         key_code key = key_none;
         const bool yes = answered_yes(key);
         if (key == key_esc) return key_esc;
         if (!yes) return 0;
     }
-    show_message("File successfully loaded", status_area);
+    show_message("File successfully loaded", area_status);
     *d.done = 1;
     std::memcpy(d.dest, file_image, static_cast<std::size_t>(d.length));
     remember_data_path();
@@ -496,7 +491,7 @@ key_code enter_save(const dialog& d) {
     take_last_good_spec();
     if (d.check && d.check(d.source) != 1) return 0;
     if (found == file_exists) {
-        show_message("Overwrite existing file? (Y/N)", question_area);
+        show_message("Overwrite existing file? (Y/N)", area_question);
         key_code key = key_none;
         const bool yes = answered_yes(key);
         if (key == key_esc) return key_esc;
@@ -506,7 +501,7 @@ key_code enter_save(const dialog& d) {
         show_file_error(status);
         return 0;
     }
-    show_message("File successfully saved", status_area);
+    show_message("File successfully saved", area_status);
     *d.done = 1;
     remember_data_path();
     return 0;
@@ -578,7 +573,7 @@ key_code directory_dialog(const dialog& d) {
 
 key_code run_dialog(const dialog& d) {
     show_key_labels(d.saving ? save_labels : load_labels);
-    clear_area(body_area);
+    clear_area(area_body);
     copy_text(listed_directory, data_path_max, data_path);
     prepare_listed_directory(true);
     set_file_spec_from(trimmed(data_path));
@@ -610,6 +605,16 @@ key_code save_dialog(const char* source, int length, const char* extension, std:
     const dialog d{true,   extension, &save_dir_list,        key_f6, "Save File: ", nullptr, source,
                    length, 0,         done ? done : &unused, check};
     return run_dialog(d);
+}
+
+void reset_dialogs() {
+    last_good_spec[0] = '\0';
+    listed_directory[0] = '\0';
+    listed_base[0] = '\0';
+    load_dir_list = dir_list{};
+    save_dir_list = dir_list{};
+    list_selection = -1;
+    std::memset(file_image, 0, sizeof file_image);
 }
 
 }  // namespace trvpg

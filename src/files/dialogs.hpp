@@ -7,7 +7,7 @@
 
 #include "files/data_files.hpp"
 #include "files/paths.hpp"
-#include "screen/keys.hpp"
+#include "screen/key_codes.hpp"
 
 namespace trvpg {
 
@@ -44,6 +44,9 @@ extern dir_list load_dir_list;
 extern dir_list save_dir_list;
 // The highlighted entry of the page on the screen, -1 for none.
 extern std::int16_t list_selection;
+
+// The dialogs' names, listings and selection back to their start-up values.
+void reset_dialogs();
 
 // Runs the load dialog for a file of that extension and length. A file that passes `check`
 // (when given) and, if asked, the question "Current settings to be overwritten?" is copied to

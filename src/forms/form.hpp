@@ -126,6 +126,9 @@ int extra_lines(const form_item& item);
 int page_from_top(const form_def& form, int top);
 int page_to_bottom(const form_def& form, int bottom, int limit);
 
+// Screen row of an item's line on the current page (6 for the top item after a page change).
+int item_screen_row(const form_def& form, const form_cursor& cursor, int item);
+
 // Drawing.
 void draw_field(int row, int& column, int field);
 int draw_item(const form_def& form, int item, int row);
@@ -134,6 +137,7 @@ void redraw_form(const form_def& form, const form_cursor& cursor);
 
 // Runs the form until F10 or a confirmed Esc; returns key_f10 or key_esc.
 key_code run_form(int number);
+key_code run_form(const form_def& form);
 key_code find_text(const form_def& form, form_cursor& cursor);
 
 // Puts the items, field values and search texts of every form back to their start-up values.

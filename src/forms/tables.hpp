@@ -52,6 +52,20 @@ struct table_def {
     cell_check_fn cell_check_callback;
 };
 
+// The characters a cell of the column accepts, by the column's kind.
+void table_char_list(int table, int column, char_list& list);
+
+// The cell checks of the tables; the message of a refusal is the table's check message.
+int check_access_cell(int phase, int& redraw, int row, int column, char* edit_text);
+int check_group_cell(int phase, int& redraw, int row, int column, char* edit_text);
+int check_channel_cell(int phase, int& redraw, int row, int column, char* edit_text);
+int check_incoming_status_cell(int phase, int& redraw, int row, int column, char* edit_text);
+int check_outgoing_status_cell(int phase, int& redraw, int row, int column, char* edit_text);
+int check_individual_2_digit_cell(int phase, int& redraw, int row, int column, char* edit_text);
+int check_individual_3_digit_cell(int phase, int& redraw, int row, int column, char* edit_text);
+int check_group_2_digit_cell(int phase, int& redraw, int row, int column, char* edit_text);
+int check_group_3_digit_cell(int phase, int& redraw, int row, int column, char* edit_text);
+
 // Numbered from 1; entry 0 holds no table.
 extern const std::array<table_def, table_count + 1> table_defs;
 

@@ -6,6 +6,7 @@
 
 #include "platform/dos_files.hpp"
 #include "screen/areas.hpp"
+#include "screen/keys.hpp"
 #include "screen/menus.hpp"
 #include "screen/messages.hpp"
 #include "screen/text.hpp"
@@ -36,15 +37,6 @@ constexpr int help_name_number_place = 5;
 static_assert(help_name_template[help_name_number_place] == ' ' &&
               help_name_template[help_name_number_place + 2] == ' ' &&
               help_name_template[help_name_number_place + 3] == '.');
-
-constexpr int error_area = 11;
-constexpr int header_right_area = 6;
-constexpr int prompt_area = 7;
-constexpr int form_error_area = 10;
-constexpr int header_left_area = 3;
-constexpr int title_area = 5;
-constexpr int body_area = 15;
-constexpr int label_area = 16;
 
 // A help menu: what it shows, and the topic behind each of F1-F9 (0 = no help there).
 struct help_menu {
@@ -207,7 +199,7 @@ int count_lines(const help_file& file) {
 }
 
 void invalid_key() {
-    show_message("Invalid key", error_area);
+    show_message("Invalid key", area_error);
 }
 
 // Reads the next key that a help screen accepts. Esc asks whether to go back to the main
@@ -236,7 +228,7 @@ bool text_key_accepted(key_code k, int pages) {
 }
 
 void show_page(help_file& file, int page, int pages) {
-    clear_area(body_area);
+    clear_area(area_body);
     char heading[32];
     std::snprintf(heading, sizeof heading, "Page %2d of %-2d", page, pages);
     write_text_normal(page_number_row, page_number_column, heading);
@@ -259,12 +251,12 @@ bool show_help_text(int topic, help_exit& exit) {
     help_file file(name);
     const int lines = count_lines(file);
     if (lines == 0) {
-        show_message(no_help_text, error_area);
+        show_message(no_help_text, area_error);
         return false;
     }
-    for (int area : {header_left_area, prompt_area, form_error_area, body_area, label_area})
+    for (int area : help_areas)
         clear_area(area);
-    show_message("Help Text", title_area);
+    show_message("Help Text", area_title);
     const int pages = std::min((lines + page_lines - 1) / page_lines, max_pages);
     int page = 1;
     for (;;) {
@@ -300,9 +292,15 @@ help_exit run_help_menu(const help_menu& help) {
 
 }  // namespace
 
+void reset_help() {
+    help_topic = 0;
+    help_directory[0] = '\0';
+    saved_screen = help_save_buffer{};
+}
+
 int set_help_directory(const char* path) {
     if (std::strlen(path) > static_cast<std::size_t>(help_directory_max)) {
-        show_message("Help text path name too long", 11);
+        show_message("Help text path name too long", area_error);
         return 0;
     }
     std::strcpy(help_directory, path);
@@ -313,7 +311,7 @@ key_code show_help() {
     help_active = 1;
     const int topic = help_topic;
     if (topic <= 0 || topic > last_help_topic) {
-        show_message(no_help_text, error_area);
+        show_message(no_help_text, area_error);
         help_active = 0;
         return key_f10;
     }
@@ -324,7 +322,7 @@ key_code show_help() {
         help_file_name(topic, name, sizeof name);
         const help_file file(name);
         if (count_lines(file) == 0) {
-            show_message(no_help_text, error_area);
+            show_message(no_help_text, area_error);
             help_active = 0;
             return key_f10;
         }
@@ -340,7 +338,7 @@ key_code show_help() {
         help_active = 0;
         return key_esc;
     }
-    for (int area : {header_left_area, header_right_area, body_area, label_area})
+    for (int area : {area_header_left, area_header_right, area_body, area_key_labels})
         clear_area(area);
     restore_help_areas(saved_screen);
     help_active = 0;

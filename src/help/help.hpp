@@ -7,14 +7,15 @@
 
 namespace trvpg {
 
-extern std::int16_t help_topic;
-
 constexpr int help_directory_max = 64;
 extern char help_directory[help_directory_max + 1];
 
 // Returns 1 and stores the path, or 0 after "Help text path name too long" when it is longer
 // than help_directory_max, keeping the old value.
 int set_help_directory(const char* path);
+
+// No topic, no help directory and nothing saved from under the viewer, as at start-up.
+void reset_help();
 
 // Runs the viewer for help_topic; key_f10 when help was left normally, key_esc when the user
 // confirmed a return to the main menu from inside help.

@@ -286,6 +286,14 @@ dos_disk& current_dos_disk() {
     return active_disk ? *active_disk : real_disk;
 }
 
+void reset_dos_files() {
+    for (open_file& f : open_files) {
+        if (f.used && !f.device) ::close(f.fd);
+        f = open_file{};
+    }
+    active_disk = nullptr;
+}
+
 std::string host_disk::current_directory() {
     std::vector<char> buffer(256);
     while (::getcwd(buffer.data(), buffer.size()) == nullptr) {

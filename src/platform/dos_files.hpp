@@ -84,6 +84,8 @@ struct dos_disk {
 // nullptr selects the host disk.
 void set_dos_disk(dos_disk* d);
 dos_disk& current_dos_disk();
+// Closes every handle still open and goes back to the host disk, as at start-up.
+void reset_dos_files();
 
 // The real backend: C:\ is "/", the current directory is the process's.
 struct host_disk : dos_disk {

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "data/fields.hpp"
+
 namespace trvpg {
 
 struct codeplug_item {
@@ -23,9 +25,20 @@ constexpr int group_records = 10;
 constexpr int status_record_size = 18;
 constexpr int status_records = 10;
 constexpr int status_area_size = status_record_size * status_records;
+constexpr int status_text_max = status_record_size - 1;
 constexpr int initial_text_area_size = 17;
+// Characters of the initial text that the radio data holds.
+constexpr int initial_text_max = 10;
 
-// Item numbers that the routines name.
+// Each table has one personality field per record.
+static_assert(pf_last_channel - pf_first_channel + 1 == channel_records);
+static_assert(pf_last_access - pf_first_access + 1 == access_entries);
+static_assert(pf_last_group - pf_first_group + 1 == group_records);
+static_assert(pf_last_incoming - pf_first_incoming + 1 == status_records);
+static_assert(pf_last_outgoing - pf_first_outgoing + 1 == status_records);
+
+// The items by name, numbered as in codeplug_map. A run of items that the routines walk in
+// turn (the network timeouts, the pressel flags) is walked from its first to its last name.
 enum codeplug_item_number : int {
     item_identity_kind = 0,
     item_national_number = 1,
@@ -36,6 +49,8 @@ enum codeplug_item_number : int {
     item_channel_number = 6,
     item_channel_flags = 7,
     item_fallback_channel = 8,
+    item_reserved_048c = 9,
+    item_reserved_048d = 10,
     item_access_count = 11,
     item_access_table = 12,
     item_control_category = 13,
@@ -53,11 +68,23 @@ enum codeplug_item_number : int {
     item_incoming_status = 25,
     item_outgoing_status = 26,
     item_emergency_calls = 27,
+    item_reserved_04b7 = 28,
     item_emergency_activation = 29,
     item_emergency_delay = 30,
     item_shortform_dialling = 31,
+    item_non_prescribed_data = 32,
+    item_priority_call = 33,
+    item_call_alert = 34,
+    item_interprefix_calls = 35,
+    item_status_calls = 36,
+    item_pabx_calls = 37,
     item_pabx_code = 38,
+    item_pstn_calls = 39,
+    item_unattended_mode = 40,
     item_inactivity_timer = 41,
+    item_hookswitch_cleardown = 42,
+    item_silent_messenger = 43,
+    item_rf_power_reduced = 44,
     item_power_switch = 45,
     item_acoustic_feedback = 46,
     item_hardwired_user_call = 47,
@@ -76,14 +103,42 @@ enum codeplug_item_number : int {
     item_zone_length = 60,
     item_lowest_channel = 61,
     item_highest_channel = 62,
-    item_first_timeout = 63,  // 63 to 73: TA to TW
-    item_first_nc = 74,       // 74 to 82: NC1 Continuous to NR
+    item_ta_timeout = 63,  // first of the one-byte timeouts TA to TW
+    item_tb_timeout = 64,
+    item_tc_timeout = 65,
+    item_td_timeout = 66,
+    item_ti_timeout = 67,
+    item_tj_timeout = 68,
+    item_tn_timeout = 69,
+    item_tp_timeout = 70,
+    item_ts_timeout = 71,
+    item_tt_timeout = 72,
+    item_tw_timeout = 73,
+    item_nc1_continuous = 74,  // first of the one-byte values NC1 Continuous to NR
+    item_nc1_time_shared = 75,
+    item_nc2_continuous = 76,
+    item_nc2_time_shared = 77,
+    item_nd1_timeout = 78,
+    item_nd2_timeout = 79,
+    item_ne_timeout = 80,
+    item_ni_timeout = 81,
+    item_nr_timeout = 82,
     item_nt_timeout = 83,
     item_nw_timeout = 84,
     item_nv1_timeout = 85,
     item_nv2_timeout = 86,
-    item_first_nx = 87,       // 87 to 94: NX1 Continuous to NZ2 Time-Shared
-    item_first_pressel = 95,  // 95 to 98
+    item_nx1_continuous = 87,  // first of the one-byte values NX1 Continuous to NZ2 Time-Shared
+    item_nx1_time_shared = 88,
+    item_nx2_continuous = 89,
+    item_nx2_time_shared = 90,
+    item_nz1_continuous = 91,
+    item_nz1_time_shared = 92,
+    item_nz2_continuous = 93,
+    item_nz2_time_shared = 94,
+    item_pressel_on = 95,  // the four pressel bits of one byte, bit 0 to bit 3
+    item_pressel_off = 96,
+    item_pressel_periodic = 97,
+    item_pressel_group = 98,
     item_registration = 99,
     item_fallback_system_id = 100,
     item_network_version = 101,
@@ -92,6 +147,7 @@ enum codeplug_item_number : int {
     item_security_serial = 104,
     item_radio_serial = 105,
 };
+static_assert(item_radio_serial + 1 == codeplug_item_count);
 
 // clang-format off
 constexpr std::array<codeplug_item, codeplug_item_count> codeplug_map{{
@@ -204,6 +260,44 @@ constexpr std::array<codeplug_item, codeplug_item_count> codeplug_map{{
 }};
 // clang-format on
 static_assert(codeplug_map.size() == 106);
+
+static_assert(codeplug_map[item_initial_text].address == 0x000A);
+static_assert(codeplug_map[item_tw_timeout].address == 0x0503);
+static_assert(codeplug_map[item_nz2_time_shared].address == 0x04F8);
+static_assert(codeplug_map[item_pressel_group].bit == 3);
+static_assert(codeplug_map[item_radio_serial].address == 0x0513);
+
+// The items fall into groups that the decoder, the programmer and the eraser each handle in
+// one routine of the group's name, in this order: network identity (items 0-3), channel table
+// (4-8), access authorisation (11-12), control category (13), addresses (14-15), group
+// addresses (16-17), volumes (18-21), alert tone (22), initial text (23), display language
+// (24), status texts (25-26), emergency (27, 29, 30), call permissions (31-40), radio options
+// (41-46), hardwired user (47-48), short calls (49-54), LS on group call (55), sampling (56),
+// relinquishment timers (57-58); then the network data (59-101), which is programmed and
+// cleared but never decoded, and the security numbers (102-104), which are only decoded. The
+// eraser clears the PABX code (38) after the relinquishment timers, not with the call
+// permissions.
+
+// Individual and group short calls have the same layout: a bit that chooses three digits over
+// two, the range as two words, and a Y/N field and a range field for each choice.
+struct short_calls_layout {
+    int three_digit_item;
+    int base_item;
+    int high_item;
+    int two_digit_field;
+    int three_digit_field;
+    int two_digit_range_field;
+    int three_digit_range_field;
+};
+constexpr short_calls_layout individual_short_calls{
+    item_individual_short_calls, item_individual_range_base, item_individual_range_high,
+    pf_individual_2_digit,       pf_individual_3_digit,      pf_individual_2_digit_range,
+    pf_individual_3_digit_range,
+};
+constexpr short_calls_layout group_short_calls{
+    item_group_short_calls, item_group_range_base,  item_group_range_high,  pf_group_2_digit,
+    pf_group_3_digit,       pf_group_2_digit_range, pf_group_3_digit_range,
+};
 
 // The address of item k, plus d.
 constexpr std::uint16_t item_address(int k, int d = 0) {

@@ -1,13 +1,14 @@
 #include <cstring>
 #include <string>
 
+#include "data/field_text.hpp"
+#include "data/fields.hpp"
 #include "data/radio_data.hpp"
 #include "link/link.hpp"
-#include "platform/video.hpp"
 #include "radio/codeplug_map.hpp"
-#include "radio/field_text.hpp"
 #include "radio/progress.hpp"
 #include "radio/radio.hpp"
+#include "screen/areas.hpp"
 #include "screen/messages.hpp"
 #include "screen/text.hpp"
 
@@ -15,12 +16,6 @@ namespace trvpg {
 
 namespace {
 
-constexpr int error_area = 11;
-constexpr int reason_area = 12;
-constexpr int read_done_area = 13;
-constexpr int work_done_area = 19;
-constexpr int body_area = 15;
-constexpr int label_area = 16;
 constexpr int progress_text_row = 12;
 constexpr int reason_width = 38;
 
@@ -28,26 +23,25 @@ constexpr int reason_width = 38;
 constexpr std::uint16_t marker_valid = 0x0000;
 constexpr std::uint16_t marker_programmed = 0x000A;
 
-constexpr int serial_number_field = 4;
 constexpr int serial_number_length = 12;
 
 const char* const communication_failed = "Radio communication failed";
 
 void fail(const char* message) {
-    show_message(message, error_area);
+    show_message(message, area_error);
 }
 
-// Steps 1 to 3 of every driver: the body cleared, the line opened, a radio found. False when
+// How every driver begins: the body cleared, the line opened, a radio found. False when
 // the driver must end (the port is then closed, or was never opened).
 bool open_radio(const char* text, int column) {
-    clear_area(body_area);
-    clear_area(label_area);
+    clear_area(area_body);
+    clear_area(area_key_labels);
     if (text) write_text_normal(progress_text_row, column, text);
-    platform::video_present();
+    show_now();
     const std::int16_t r = link_open();
     if (r != link_ok) {
         fail(communication_failed);
-        show_message(link_open_problem(r, reason_width).c_str(), reason_area);
+        show_message(link_open_problem(r, reason_width).c_str(), area_error_detail);
         return false;
     }
     if (link_connect() != link_ok) {
@@ -83,9 +77,9 @@ std::int16_t read_codeplug() {
 }
 
 std::int16_t check_required_data() {
-    if (serial(serial_number_field).substr(0, 10).find(' ') != std::string::npos) return -1;
-    const char personality_kind = personality(0)[0];
-    const char network_kind = network(2)[0];
+    if (serial(sf_serial_number).substr(0, 10).find(' ') != std::string::npos) return -1;
+    const char personality_kind = personality(pf_identity_kind)[0];
+    const char network_kind = network(nf_identity_kind)[0];
     if (personality_kind == 'D') return -2;
     if (network_kind == 'D') return -3;
     if (personality_kind != network_kind) return -4;
@@ -93,28 +87,28 @@ std::int16_t check_required_data() {
 }
 
 std::int16_t check_channel_numbers() {
-    const int lowest = field_number(network(7));
-    const int highest = field_number(network(8));
+    const int lowest = field_number(network(nf_lowest_channel));
+    const int highest = field_number(network(nf_highest_channel));
     // The table has 32 entries; a larger count does not reach the fields after it.
-    int n = field_number(personality(4));
+    int n = field_number(personality(pf_channel_count));
     if (n > channel_records) n = channel_records;
     std::int16_t result = 0;
     for (int i = 0; i < n; ++i) {
-        const int channel = field_number(personality(5 + i), 1, 4);
+        const int channel = field_number(personality(pf_first_channel + i), 1, 4);
         if (channel < lowest || channel > highest) result = -1;
     }
     return result;
 }
 
 std::int16_t check_access_authorisation() {
-    const int a = field_number(network(5));
-    const int z = field_number(network(6));
+    const int a = field_number(network(nf_area_length));
+    const int z = field_number(network(nf_zone_length));
     auto limit = [](int bits) { return bits <= 0 ? 0 : bits >= 15 ? 0x7FFF : (1 << bits) - 1; };
-    int n = field_number(personality(39));
+    int n = field_number(personality(pf_access_count));
     if (n > access_entries) n = access_entries;
     std::int16_t result = 0;
     for (int i = 0; i < n; ++i) {
-        const std::string entry = personality(40 + i);
+        const std::string entry = personality(pf_first_access + i);
         const int value = field_number(entry, 2, 3);
         if ((entry[0] == 'A' && value > limit(a)) || (entry[0] == 'Z' && value > limit(z)))
             result = -1;
@@ -123,7 +117,7 @@ std::int16_t check_access_authorisation() {
 }
 
 std::int16_t check_serial_number_match() {
-    const std::string wanted = serial(serial_number_field);
+    const std::string wanted = serial(sf_serial_number);
     for (int i = 0; i < serial_number_length; ++i) {
         std::uint8_t b = 0;
         if (link_read_byte(item_address(item_radio_serial, i), b) != link_ok) return -1;
@@ -155,7 +149,7 @@ void read_radio() {
                 fail(communication_failed);
             } else {
                 decode_codeplug();
-                show_message("Radio successfully read", read_done_area);
+                show_message("Radio successfully read", area_status);
             }
             break;
     }
@@ -188,7 +182,7 @@ void program_radio() {
     }
     if (!problem) {
         write_text_normal(progress_text_row, 29, "Radio being programmed");
-        platform::video_present();
+        show_now();
         const std::int16_t serial_check = check_serial_number_match();
         const std::int16_t eeprom_check = serial_check == 0 ? check_eeprom() : 0;
         if (serial_check == -1 || eeprom_check == -1) {
@@ -204,7 +198,7 @@ void program_radio() {
     if (problem) {
         fail(problem);
     } else {
-        show_message("Radio successfully programmed", work_done_area);
+        show_message("Radio successfully programmed", area_work_done);
     }
     link_close();
 }
@@ -222,7 +216,7 @@ void erase_radio() {
             if (erase_codeplug() != 0) {
                 fail(communication_failed);
             } else {
-                show_message("Radio successfully erased", work_done_area);
+                show_message("Radio successfully erased", area_work_done);
             }
             break;
     }

@@ -1,8 +1,9 @@
 #include <string>
 
+#include "data/field_text.hpp"
+#include "data/fields.hpp"
 #include "radio/codeplug_map.hpp"
 #include "radio/codeplug_writer.hpp"
-#include "radio/field_text.hpp"
 #include "radio/radio.hpp"
 
 namespace trvpg {
@@ -65,29 +66,36 @@ void write_status_area(codeplug_writer& w, int item, int count_field, int first_
 void bit_flag(codeplug_writer& w, int field, int item) {
     w.bit(item_address(item), item_bit(item), yes(field) ? 1 : 0);
 }
+// A whole-byte flag: 1 or 0.
+void byte_flag(codeplug_writer& w, int field, int item) {
+    w.byte(item_address(item), yes(field) ? 1 : 0);
+}
 
-void program_steps(codeplug_writer& w) {
-    // 1. Network identity.
-    const char kind = personality(0)[0];
+// Kind "R" or "N" with its value; any other kind writes 2 and no value.
+void program_network_identity(codeplug_writer& w) {
+    const char kind = personality(pf_identity_kind)[0];
     if (kind == 'R') {
         w.byte(item_address(item_identity_kind), 1);
-        w.byte(item_address(item_regional_identity), number(1));
+        w.byte(item_address(item_regional_identity), number(pf_identity_value));
     } else if (kind == 'N') {
         w.byte(item_address(item_identity_kind), 0);
-        w.byte(item_address(item_national_number), number(1));
+        w.byte(item_address(item_national_number), number(pf_identity_value));
     } else {
         w.byte(item_address(item_identity_kind), 2);
     }
-    // 2-4.
-    w.word(item_address(item_registration_info), number(2));
-    const int channels = number(4);
+    w.word(item_address(item_registration_info), number(pf_registration_info));
+}
+
+// The count as given (not limited to the table), then every record: entry number, channel
+// word, flags; the channel numbers and the Fallback Control Channel less the Numeric Offset.
+void program_channel_table(codeplug_writer& w) {
+    const int channels = number(pf_channel_count);
     w.byte(item_address(item_channel_count), channels);
-    const int offset = number(3);
-    // 5. Channel table: entry number, channel word, flags, record by record.
+    const int offset = number(pf_numeric_offset);
     for (int i = 0; i < channel_records; ++i) {
         const int at = channel_record_size * i;
         if (i < channels) {
-            const std::string entry = personality(5 + i);
+            const std::string entry = personality(pf_first_channel + i);
             w.byte(item_address(item_channel_entry, at), i + 1);
             w.word(item_address(item_channel_number, at), field_number(entry, 1, 4) - offset);
             w.byte(item_address(item_channel_flags, at),
@@ -98,15 +106,16 @@ void program_steps(codeplug_writer& w) {
             w.byte(item_address(item_channel_flags, at), 0);
         }
     }
-    // 6.
-    w.word(item_address(item_fallback_channel), number(37) - offset);
-    // 7. Access authorisation.
-    const int access = personality(38)[0] == 'N' ? 0 : number(39);
+    w.word(item_address(item_fallback_channel), number(pf_fallback_channel) - offset);
+}
+
+void program_access_authorisation(codeplug_writer& w) {
+    const int access = personality(pf_access_selected)[0] == 'N' ? 0 : number(pf_access_count);
     w.byte(item_address(item_access_count), access);
     for (int i = 0; i < access_entries; ++i) {
         int value = 0;
         if (i < access) {
-            const std::string entry = personality(40 + i);
+            const std::string entry = personality(pf_first_access + i);
             value = field_number(entry, 2, 3);
             if (entry[0] == 'F') {
                 value += 0x4000;
@@ -116,131 +125,228 @@ void program_steps(codeplug_writer& w) {
         }
         w.word(item_address(item_access_table, 2 * i), value);
     }
-    // 8. Control Category; anything else leaves the byte alone.
-    const std::string category = personality(50);
+}
+
+// A category outside " ABCD" leaves the byte alone.
+void program_control_category(codeplug_writer& w) {
+    const std::string category = personality(pf_control_category);
     constexpr const char* categories = " ABCD";
     constexpr int category_codes[] = {0, 4, 5, 6, 7};
     for (int c = 0; c < 5; ++c) {
         if (category[0] == categories[c])
             w.byte(item_address(item_control_category), category_codes[c]);
     }
-    // 9. Addresses.
-    w.byte(item_address(item_individual_address, 1), number(51));
-    w.word(item_address(item_individual_address, 3), number(52));
-    w.byte(item_address(item_default_address), number(53));
-    w.word(item_address(item_default_address, 1), number(54));
-    // 10. Group addresses.
-    const int groups = personality(55)[0] == 'N' ? 0 : number(56);
+}
+
+void program_addresses(codeplug_writer& w) {
+    w.byte(item_address(item_individual_address, 1), number(pf_individual_pfix));
+    w.word(item_address(item_individual_address, 3), number(pf_individual_ident));
+    w.byte(item_address(item_default_address), number(pf_default_pfix));
+    w.word(item_address(item_default_address, 1), number(pf_default_ident));
+}
+
+void program_group_addresses(codeplug_writer& w) {
+    const int groups = personality(pf_group_calls)[0] == 'N' ? 0 : number(pf_group_count);
     w.byte(item_address(item_group_count), groups);
     for (int i = 0; i < group_records; ++i) {
         const int at = group_record_size * i;
-        const std::string entry = i < groups ? personality(57 + i) : std::string();
+        const std::string entry = i < groups ? personality(pf_first_group + i) : std::string();
         w.byte(item_address(item_group_table, at), i < groups ? field_number(entry, 1, 3) : 0);
         w.word(item_address(item_group_table, at + 1), i < groups ? field_number(entry, 4, 4) : 0);
     }
-    // 11. Volumes: each nibble write keeps the other half as the radio holds it.
+}
+
+// Each nibble write keeps the other half as the radio holds it.
+void program_volumes(codeplug_writer& w) {
     std::uint8_t b = w.read(item_address(item_minimum_volume));
-    w.byte(item_address(item_minimum_volume), ((number(67) * 16) & 0xF0) + (b & 0x0F));
+    w.byte(item_address(item_minimum_volume),
+           ((number(pf_minimum_volume) * 16) & 0xF0) + (b & 0x0F));
     b = w.read(item_address(item_maximum_volume));
-    w.byte(item_address(item_maximum_volume), (number(68) & 0x0F) + (b & 0xF0));
-    w.byte(item_address(item_default_volume), number(69));
+    w.byte(item_address(item_maximum_volume), (number(pf_maximum_volume) & 0x0F) + (b & 0xF0));
+    w.byte(item_address(item_default_volume), number(pf_default_volume));
     b = w.read(item_address(item_alert_tone_level));
-    w.byte(item_address(item_alert_tone_level), ((number(70) * 16) & 0xF0) + (b & 0x0F));
-    // 12. Alert tone.
-    w.byte(item_address(item_alert_tone_duration), yes(73) ? 0xFF : tenths(personality(72)));
-    // 13. Initial text: length, the area cleared, then the characters.
-    const std::string text = personality(75);
+    w.byte(item_address(item_alert_tone_level),
+           ((number(pf_alert_tone_level) * 16) & 0xF0) + (b & 0x0F));
+}
+
+void program_alert_tone(codeplug_writer& w) {
+    w.byte(item_address(item_alert_tone_duration),
+           yes(pf_alert_continuous) ? 0xFF : tenths(personality(pf_alert_duration)));
+}
+
+// Length, the whole text area cleared, then the characters.
+void program_initial_text(codeplug_writer& w) {
+    const std::string text = personality(pf_initial_text);
     const int len = text_length(text);
     w.byte(item_address(item_initial_text), len);
     for (int j = 0; j < initial_text_area_size; ++j)
         w.byte(item_address(item_initial_text, 1 + j), 0);
     for (int j = 0; j < len; ++j)
         w.byte(item_address(item_initial_text, 1 + j), static_cast<unsigned char>(text[j]));
-    // 14. Display Language; anything else leaves the byte alone.
-    const std::string language = personality(76);
+}
+
+// A language outside the list leaves the byte alone.
+void program_display_language(codeplug_writer& w) {
+    const std::string language = personality(pf_display_language);
     constexpr const char* languages[] = {" E", " G", " F", "DK"};
     for (int l = 0; l < 4; ++l) {
         if (language == languages[l]) w.byte(item_address(item_display_language), l);
     }
-    // 15-16. Status texts.
-    write_status_area(w, item_incoming_status, 77, 78);
-    write_status_area(w, item_outgoing_status, 88, 89);
-    // 17. Options.
-    bit_flag(w, 99, item_emergency_calls);
-    if (yes(101)) {
+}
+
+void program_status_texts(codeplug_writer& w) {
+    write_status_area(w, item_incoming_status, pf_incoming_count, pf_first_incoming);
+    write_status_area(w, item_outgoing_status, pf_outgoing_count, pf_first_outgoing);
+}
+
+// Activation by 999 leaves the key delay as the radio holds it.
+void program_emergency(codeplug_writer& w) {
+    bit_flag(w, pf_emergency_calls, item_emergency_calls);
+    if (yes(pf_emergency_by_button)) {
         w.bit(item_address(item_emergency_activation), item_bit(item_emergency_activation), 0);
         w.bit(item_address(item_emergency_delay), item_bit(item_emergency_delay),
-              personality(103)[0] == '5' ? 0 : 1);
+              personality(pf_emergency_delay)[0] == '5' ? 0 : 1);
     } else {
         w.bit(item_address(item_emergency_activation), item_bit(item_emergency_activation), 1);
     }
+}
+
+// The call permissions and the PABX network code (two BCD digits, 0xFF for none); Shortform
+// Dialling is stored inverted.
+void program_call_permissions(codeplug_writer& w) {
     w.bit(item_address(item_shortform_dialling), item_bit(item_shortform_dialling),
-          yes(104) ? 0 : 1);
-    for (int f = 105; f <= 110; ++f)
-        bit_flag(w, f, 32 + (f - 105));
-    if (yes(111)) {
-        const std::string code = personality(112);
+          yes(pf_shortform_dialling) ? 0 : 1);
+    bit_flag(w, pf_non_prescribed_data, item_non_prescribed_data);
+    bit_flag(w, pf_priority_call, item_priority_call);
+    bit_flag(w, pf_call_alert, item_call_alert);
+    bit_flag(w, pf_interprefix_calls, item_interprefix_calls);
+    bit_flag(w, pf_status_calls, item_status_calls);
+    bit_flag(w, pf_pabx_calls, item_pabx_calls);
+    if (yes(pf_pabx_code_selected)) {
+        const std::string code = personality(pf_pabx_code);
         w.byte(item_address(item_pabx_code), ((code[0] - 48) * 16 + (code[1] - 48)) & 0xFF);
     } else {
         w.byte(item_address(item_pabx_code), 0xFF);
     }
-    bit_flag(w, 113, 39);
-    bit_flag(w, 114, 40);
-    w.byte(item_address(item_inactivity_timer), number(115));
-    bit_flag(w, 116, 42);
-    w.byte(item_address(43), yes(117) ? 1 : 0);
-    w.byte(item_address(44), yes(118) ? 1 : 0);
-    w.byte(item_address(item_power_switch), yes(119) ? 0 : personality(120)[0] == 'N' ? 1 : 2);
-    w.byte(item_address(item_acoustic_feedback), yes(121) ? 1 : 0);
-    bit_flag(w, 122, item_hardwired_user_call);
-    w.word(item_address(item_hardwired_user_base), yes(123) ? number(124) : 0);
-    const bool three_individual = yes(126);
-    w.bit(item_address(item_individual_short_calls), item_bit(item_individual_short_calls),
-          three_individual ? 1 : 0);
-    const std::string individual = personality(three_individual ? 128 : 127);
-    w.word(item_address(item_individual_range_base), field_number(individual, 1, 4));
-    w.word(item_address(item_individual_range_high), field_number(individual, 5, 4));
-    const bool three_group = yes(130);
-    w.bit(item_address(item_group_short_calls), item_bit(item_group_short_calls),
-          three_group ? 1 : 0);
-    const std::string group = personality(three_group ? 132 : 131);
-    w.word(item_address(item_group_range_base), field_number(group, 1, 4));
-    w.word(item_address(item_group_range_high), field_number(group, 5, 4));
-    bit_flag(w, 133, item_ls_on_group_call);
+    bit_flag(w, pf_pstn_calls, item_pstn_calls);
+    bit_flag(w, pf_unattended_mode, item_unattended_mode);
+}
+
+// The Inactivity Timer and the options of the radio's own behaviour. The power switch byte:
+// 0 ON/OFF Switch Disabled, 2 Power Drop Recovery, 1 neither.
+void program_radio_options(codeplug_writer& w) {
+    w.byte(item_address(item_inactivity_timer), number(pf_inactivity_timer));
+    bit_flag(w, pf_hookswitch_cleardown, item_hookswitch_cleardown);
+    byte_flag(w, pf_silent_messenger, item_silent_messenger);
+    byte_flag(w, pf_rf_power_reduced, item_rf_power_reduced);
+    int power_switch = 2;
+    if (yes(pf_on_off_disabled)) {
+        power_switch = 0;
+    } else if (personality(pf_power_drop_recovery)[0] == 'N') {
+        power_switch = 1;
+    }
+    w.byte(item_address(item_power_switch), power_switch);
+    byte_flag(w, pf_acoustic_feedback, item_acoustic_feedback);
+}
+
+// The base IDENT, or 0 when none is selected.
+void program_hardwired_user(codeplug_writer& w) {
+    bit_flag(w, pf_hardwired_user_call, item_hardwired_user_call);
+    w.word(item_address(item_hardwired_user_base),
+           yes(pf_hardwired_base_selected) ? number(pf_hardwired_base) : 0);
+}
+
+// The choice of digits, then the range of the chosen one: Base, High.
+void program_short_calls(codeplug_writer& w, const short_calls_layout& calls) {
+    const bool three = yes(calls.three_digit_field);
+    w.bit(item_address(calls.three_digit_item), item_bit(calls.three_digit_item), three ? 1 : 0);
+    const std::string range =
+        personality(three ? calls.three_digit_range_field : calls.two_digit_range_field);
+    w.word(item_address(calls.base_item), field_number(range, 1, 4));
+    w.word(item_address(calls.high_item), field_number(range, 5, 4));
+}
+
+void program_ls_on_group_call(codeplug_writer& w) {
+    bit_flag(w, pf_ls_on_group_call, item_ls_on_group_call);
+}
+
+// Samples code + 32 x period code; a value outside the lists gives code 0.
+void program_sampling(codeplug_writer& w) {
     constexpr int sample_counts[] = {2, 4, 8, 16, 32, 64, 128};
     constexpr int sample_periods[] = {9, 13, 20, 30, 50, 70, 100};
     int samples = 0;
     int period = 0;
     for (int c = 0; c < 7; ++c) {
-        if (number(134) == sample_counts[c]) samples = c + 1;
-        if (number(135) == sample_periods[c]) period = c + 1;
+        if (number(pf_number_of_samples) == sample_counts[c]) samples = c + 1;
+        if (number(pf_sample_period) == sample_periods[c]) period = c + 1;
     }
     w.byte(item_address(item_samples), samples + 32 * period);
-    w.byte(item_address(item_relinquish_initial), number(136) / 10);
-    w.byte(item_address(item_relinquish_secondary), number(137) / 10);
-    // 18. Network data.
-    w.byte(item_address(item_network_version), net_number(4));
-    w.byte(item_address(item_area_length), net_number(5));
-    w.byte(item_address(item_zone_length), net_number(6));
-    w.word(item_address(item_lowest_channel), net_number(7) - 57);
-    w.word(item_address(item_highest_channel), net_number(8) - 57);
-    for (int i = 0; i <= 10; ++i)
-        w.byte(item_address(item_first_timeout + i), net_number(9 + i));
-    for (int i = 0; i <= 8; ++i)
-        w.byte(item_address(item_first_nc + i), net_number(20 + i));
-    w.word(item_address(item_nt_timeout), net_number(29));
-    w.byte(item_address(item_nw_timeout), net_number(30));
-    w.byte(item_address(item_nv1_timeout), net_number(31));
-    w.byte(item_address(item_nv2_timeout), net_number(32));
-    for (int i = 0; i <= 7; ++i)
-        w.byte(item_address(item_first_nx + i), net_number(33 + i));
-    for (int i = 0; i <= 3; ++i) {
-        const int item = item_first_pressel + i;
-        w.bit(item_address(item), item_bit(item), network(41 + i)[0] == 'Y' ? 1 : 0);
+}
+
+// Stored in tens, the remainder dropped.
+void program_relinquishment_timers(codeplug_writer& w) {
+    w.byte(item_address(item_relinquish_initial), number(pf_relinquish_initial) / 10);
+    w.byte(item_address(item_relinquish_secondary), number(pf_relinquish_secondary) / 10);
+}
+
+// The items of a run take the network fields of the same run in turn.
+void program_network_run(codeplug_writer& w, int first_item, int last_item, int first_field) {
+    for (int item = first_item; item <= last_item; ++item)
+        w.byte(item_address(item), net_number(first_field + (item - first_item)));
+}
+static_assert(item_tw_timeout - item_ta_timeout == nf_tw_timeout - nf_ta_timeout);
+static_assert(item_nr_timeout - item_nc1_continuous == nf_nr_timeout - nf_nc1_continuous);
+static_assert(item_nz2_time_shared - item_nx1_continuous == nf_nz2_time_shared - nf_nx1_continuous);
+static_assert(item_pressel_group - item_pressel_on == nf_pressel_group - nf_pressel_on);
+
+// Values unscaled, in the unit their field shows; only the channel limits have an offset.
+void program_network_data(codeplug_writer& w) {
+    constexpr int channel_limit_offset = 57;
+    w.byte(item_address(item_network_version), net_number(nf_version_number));
+    w.byte(item_address(item_area_length), net_number(nf_area_length));
+    w.byte(item_address(item_zone_length), net_number(nf_zone_length));
+    w.word(item_address(item_lowest_channel), net_number(nf_lowest_channel) - channel_limit_offset);
+    w.word(item_address(item_highest_channel),
+           net_number(nf_highest_channel) - channel_limit_offset);
+    program_network_run(w, item_ta_timeout, item_tw_timeout, nf_ta_timeout);
+    program_network_run(w, item_nc1_continuous, item_nr_timeout, nf_nc1_continuous);
+    w.word(item_address(item_nt_timeout), net_number(nf_nt_timeout));
+    w.byte(item_address(item_nw_timeout), net_number(nf_nw_timeout));
+    w.byte(item_address(item_nv1_timeout), net_number(nf_nv1_timeout));
+    w.byte(item_address(item_nv2_timeout), net_number(nf_nv2_timeout));
+    program_network_run(w, item_nx1_continuous, item_nz2_time_shared, nf_nx1_continuous);
+    for (int item = item_pressel_on; item <= item_pressel_group; ++item) {
+        const int field = nf_pressel_on + (item - item_pressel_on);
+        w.bit(item_address(item), item_bit(item), network(field)[0] == 'Y' ? 1 : 0);
     }
     w.bit(item_address(item_registration), item_bit(item_registration),
-          network(45)[0] == 'Y' ? 1 : 0);
-    w.byte(item_address(item_fallback_system_id), net_number(46));
+          network(nf_registration)[0] == 'Y' ? 1 : 0);
+    w.byte(item_address(item_fallback_system_id), net_number(nf_fallback_system_id));
+}
+
+// Every write in its order on the line.
+void program_steps(codeplug_writer& w) {
+    program_network_identity(w);
+    program_channel_table(w);
+    program_access_authorisation(w);
+    program_control_category(w);
+    program_addresses(w);
+    program_group_addresses(w);
+    program_volumes(w);
+    program_alert_tone(w);
+    program_initial_text(w);
+    program_display_language(w);
+    program_status_texts(w);
+    program_emergency(w);
+    program_call_permissions(w);
+    program_radio_options(w);
+    program_hardwired_user(w);
+    program_short_calls(w, individual_short_calls);
+    program_short_calls(w, group_short_calls);
+    program_ls_on_group_call(w);
+    program_sampling(w);
+    program_relinquishment_timers(w);
+    program_network_data(w);
 }
 
 }  // namespace

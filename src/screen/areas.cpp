@@ -2,11 +2,6 @@
 
 namespace trvpg {
 
-std::int16_t display_is_colour = 1;
-std::uint8_t attr_normal = 0x02;
-std::uint8_t attr_highlight = 0x20;
-std::int16_t cursor_wanted = 0;
-
 namespace {
 
 constexpr std::uint8_t mono_normal = 0x07;
@@ -21,22 +16,23 @@ struct cursor_shape {
 
 constexpr cursor_shape colour_cursor{5, 7};
 constexpr cursor_shape mono_cursor{10, 12};
+// The shape the video card has at power-on, until screen_init reads the real one.
+constexpr cursor_shape power_on_cursor{6, 7};
 
-cursor_shape saved_shape{6, 7};
+}  // namespace
+
+std::int16_t display_is_colour = 1;
+std::uint8_t attr_normal = colour_normal;
+std::uint8_t attr_highlight = colour_highlight;
+std::int16_t cursor_wanted = 0;
+
+namespace {
+
+cursor_shape saved_shape = power_on_cursor;
 cursor_shape program_shape = colour_cursor;
 
 constexpr std::uint8_t vertical_line = 0xB3;
 constexpr std::uint8_t horizontal_line = 0xC4;
-
-// Areas whose cells the help viewer saves, in their order in the buffer.
-constexpr int help_areas[] = {3, 7, 10, 15, 16};
-
-constexpr int area_cells(int area) {
-    const rect& r = screen_area[static_cast<std::size_t>(area)];
-    return (r.bottom - r.top + 1) * (r.right - r.left + 1);
-}
-static_assert(area_cells(3) + area_cells(7) + area_cells(10) + area_cells(15) + area_cells(16) ==
-              help_save_cells);
 
 void write_at(int row, int column, std::uint8_t ch, std::uint8_t attr) {
     set_cursor(row, column);
@@ -53,6 +49,15 @@ void screen_init() {
     program_shape = display_is_colour ? colour_cursor : mono_cursor;
     cursor_wanted = 0;
     hide_cursor();
+}
+
+void reset_areas() {
+    display_is_colour = 1;
+    attr_normal = colour_normal;
+    attr_highlight = colour_highlight;
+    cursor_wanted = 0;
+    saved_shape = power_on_cursor;
+    program_shape = colour_cursor;
 }
 
 void screen_restore() {
@@ -102,6 +107,10 @@ void clear_screen() {
 
 int screen_columns() {
     return platform::video_columns();
+}
+
+void show_now() {
+    platform::video_present();
 }
 
 void save_help_areas(help_save_buffer& buffer) {

@@ -21,7 +21,7 @@ constexpr int area_header_left = 3;    // model line and screen title, blanked a
 constexpr int area_model = 4;          // defined, not used
 constexpr int area_title = 5;          // title of the current screen
 constexpr int area_header_right = 6;   // right half of the header, blanked as a block
-constexpr int area_hint = 7;           // one- or two-line prompt
+constexpr int area_prompt = 7;         // one- or two-line prompt
 constexpr int area_question = 8;       // first line of a question, field prompt
 constexpr int area_question2 = 9;      // second line of a question, second field prompt
 constexpr int area_form_error = 10;    // errors of forms, files and printing
@@ -66,9 +66,23 @@ extern std::int16_t display_is_colour;
 extern std::uint8_t attr_normal;
 extern std::uint8_t attr_highlight;
 extern std::int16_t cursor_wanted;
+// The colour attributes and cursor shapes of start-up, before screen_init looks at the display.
+void reset_areas();
 
-// Cursor position and 1666 cells of areas 3, 7, 10, 15 and 16, attribute byte first.
+constexpr int area_cells(int area) {
+    const rect& r = screen_area[static_cast<std::size_t>(area)];
+    return (r.bottom - r.top + 1) * (r.right - r.left + 1);
+}
+
+// The areas the help viewer covers: saved, blanked and restored in this order.
+constexpr std::array<int, 5> help_areas{area_header_left, area_prompt, area_form_error, area_body,
+                                        area_key_labels};
+
+// Cursor position and the 1666 cells of the help areas, attribute byte first.
 constexpr int help_save_cells = 80 + 78 + 78 + 1280 + 150;
+static_assert(area_cells(help_areas[0]) + area_cells(help_areas[1]) + area_cells(help_areas[2]) +
+                  area_cells(help_areas[3]) + area_cells(help_areas[4]) ==
+              help_save_cells);
 struct help_save_buffer {
     std::int16_t cursor_row;
     std::int16_t cursor_col;
@@ -90,6 +104,9 @@ void scroll_rect_up(const rect& r, int lines);
 void scroll_rect_down(const rect& r, int lines);
 void clear_screen();
 int screen_columns();
+// Paints the terminal with the screen as it stands: before a wait that reads no key (the
+// radio), after each step of a long operation, and at the end of the run.
+void show_now();
 
 // Puts the cursor on each cell of the rectangle in turn, row by row and left to right, and
 // calls visit() there.

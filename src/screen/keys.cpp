@@ -5,6 +5,7 @@
 
 #include "platform/console.hpp"
 #include "screen/areas.hpp"
+#include "screen/messages.hpp"
 #include "screen/text.hpp"
 
 namespace trvpg {
@@ -21,7 +22,7 @@ constexpr std::array<std::int16_t, key_table_size> make_key_table() {
     t[key_enter] = 13;
     t[key_esc] = 27;
     t[key_space] = 32;
-    int code = 7;
+    int code = key_first_symbol;
     for (int c = 0x21; c <= 0x2F; ++c)
         t[code++] = static_cast<std::int16_t>(c);
     for (int c = 0x3A; c <= 0x40; ++c)
@@ -56,6 +57,10 @@ constexpr std::array<std::int16_t, key_table_size> make_key_table() {
     return t;
 }
 
+static_assert((0x2F - 0x21 + 1) + (0x40 - 0x3A + 1) + (0x60 - 0x5B + 1) + (0x7E - 0x7B + 1) ==
+              key_last_symbol - key_first_symbol + 1);
+static_assert(key_last_symbol + 1 == key_pound);
+
 constexpr int first_character_entry = key_backspace;
 constexpr int last_character_entry = key_none;
 constexpr int first_scan_entry = key_back_tab;
@@ -87,7 +92,7 @@ bool in_list_set(key_code k) {
 }
 
 void invalid_key() {
-    show_message("Invalid key", 11);
+    show_message("Invalid key", area_error);
 }
 
 }  // namespace
@@ -96,6 +101,12 @@ const std::array<std::int16_t, key_table_size> key_table = make_key_table();
 
 void set_help_viewer(help_viewer_fn viewer) {
     help_viewer = viewer ? viewer : no_help;
+}
+
+void reset_keys() {
+    key_poll_mode = 0;
+    case_preserve = 0;
+    help_viewer = no_help;
 }
 
 std::int16_t read_raw_key() {
@@ -128,7 +139,8 @@ key_code read_key(std::uint8_t& ch) {
             invalid_key();
             continue;
         }
-        if (code != key_none) clear_area(10);
+        // Every error and status area lies inside area_form_error.
+        if (code != key_none) clear_area(area_form_error);
         ch = static_cast<std::uint8_t>(c & 0xFF);
         return static_cast<key_code>(code);
     }

@@ -15,9 +15,6 @@ constexpr int header_line_row = 4;
 constexpr int footer_line_row = 21;
 constexpr int key_number_row = 22;
 constexpr int label_row = 23;
-constexpr int body_area = 15;
-constexpr int title_area = 5;
-constexpr int label_area = 16;
 constexpr int menu_first_row = 8;
 constexpr int key_name_column = 6;
 constexpr int entry_column = 14;
@@ -43,7 +40,7 @@ void draw_frame() {
 }
 
 void show_key_labels(const key_labels& labels) {
-    clear_area(label_area);
+    clear_area(area_key_labels);
     for (int k = 0; k < 9; ++k) {
         const key_label& label = labels[static_cast<std::size_t>(k)];
         const char* lines[2] = {label.upper, label.lower};
@@ -56,8 +53,8 @@ void show_key_labels(const key_labels& labels) {
 }
 
 void show_menu(const menu_def& menu) {
-    clear_area(body_area);
-    show_message(menu.title, title_area);
+    clear_area(area_body);
+    show_message(menu.title, area_title);
     for (int i = 0; i < 10; ++i) {
         write_text_normal(menu_first_row + i, key_name_column,
                           key_names[static_cast<std::size_t>(i)]);

@@ -15,19 +15,21 @@ bool valid_area(int area) {
     return area >= 1 && area <= area_count;
 }
 
-// Areas whose text starts one column right of their left edge (column 42).
+// The right half of the header, whose texts start one column right of its left edge
+// (column 42).
 bool indented_area(int area) {
-    return (area >= 6 && area <= 14) || area == 19;
+    return (area >= area_header_right && area <= area_status2) || area == area_work_done;
 }
+// Errors and refusals.
 bool highlighted_area(int area) {
-    return area >= 10 && area <= 12;
+    return area >= area_form_error && area <= area_error_detail;
 }
 bool bell_area(int area) {
-    return area == 10 || area == 11;
+    return area == area_form_error || area == area_error;
 }
 
-constexpr int header_prompt_area = 7;
-constexpr int header_save_cells = 78;
+constexpr int header_save_cells = area_cells(area_prompt);
+static_assert(header_save_cells == 78);
 
 struct header_store {
     cell cells[header_save_cells];
@@ -41,6 +43,12 @@ void show_cursor_if_wanted() {
 }
 
 }  // namespace
+
+void reset_messages() {
+    menu_level = 0;
+    help_active = 0;
+    header = header_store{};
+}
 
 void clear_area(int area) {
     int row = 0;
@@ -77,13 +85,13 @@ void scroll_area_down(int area, int lines) {
 void save_header_lines() {
     get_cursor(header.cursor_row, header.cursor_col);
     int next = 0;
-    for_each_cell(screen_area[header_prompt_area], [&] { read_cell(header.cells[next++]); });
+    for_each_cell(screen_area[area_prompt], [&] { read_cell(header.cells[next++]); });
     set_cursor(header.cursor_row, header.cursor_col);
 }
 
 void restore_header_lines() {
     int next = 0;
-    for_each_cell(screen_area[header_prompt_area], [&] { put_cell(1, header.cells[next++]); });
+    for_each_cell(screen_area[area_prompt], [&] { put_cell(1, header.cells[next++]); });
     set_cursor(header.cursor_row, header.cursor_col);
 }
 
@@ -95,8 +103,8 @@ int confirm_return(key_code& key) {
     bool typed_yes = false;
     if (menu_level == 2 || (menu_level == 1 && help_active == 1)) {
         save_header_lines();
-        show_message(" Return to main menu", 8);
-        show_message(" Are You Sure (Y/N)", 9);
+        show_message(" Return to main menu", area_question);
+        show_message(" Are You Sure (Y/N)", area_question2);
         std::uint8_t ch = 0;
         key_code answer = key_none;
         do {
@@ -104,7 +112,7 @@ int confirm_return(key_code& key) {
         } while (answer == key_none);
         typed_yes = (ch == 'Y' || ch == 'y') && answer == key_letter;
         if (typed_yes) {
-            clear_area(header_prompt_area);
+            clear_area(area_prompt);
             yes = 1;
         } else {
             restore_header_lines();

@@ -3,14 +3,16 @@
 
 #include <cstdint>
 
-namespace trvpg {
+#include "screen/key_codes.hpp"
 
-using key_code = std::int16_t;
+namespace trvpg {
 
 // 0 before the main menu exists, 1 while a top-level menu waits for its key, 2 elsewhere.
 extern std::int16_t menu_level;
 // 1 while the help viewer is on the screen.
 extern std::int16_t help_active;
+// menu_level, help_active and the saved header lines back to their start-up values.
+void reset_messages();
 
 void clear_area(int area);
 void show_message(const char* text, int area);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "screen/areas.hpp"
+#include "screen/keys.hpp"
 #include "screen/messages.hpp"
 
 namespace trvpg {
@@ -45,7 +46,8 @@ bool underscore_mode(const char_list& list) {
 }
 
 bool typing_key(key_code k) {
-    return k == key_digit || k == key_letter || k == key_space || (k >= 7 && k <= key_pound);
+    return k == key_digit || k == key_letter || k == key_space ||
+           (k >= key_first_symbol && k <= key_pound);
 }
 
 void blank_cell(int row, int column) {
@@ -192,7 +194,7 @@ key_code edit_field(int row, int column, int& position, int max_length, char* bu
         bool ends = false;
         if (typing_key(k)) {
             if (n == 0 || char_allowed(ch, list) == 0) {
-                show_message("Invalid key", 11);
+                show_message("Invalid key", area_error);
             } else {
                 buffer[p] = static_cast<char>(ch);
                 set_cursor(row, column + p);

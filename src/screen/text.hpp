@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "screen/keys.hpp"
+#include "screen/key_codes.hpp"
 
 namespace trvpg {
 

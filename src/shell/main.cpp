@@ -3,6 +3,7 @@
 
 #include "platform/terminal.hpp"
 #include "platform/video.hpp"
+#include "screen/areas.hpp"
 #include "screen/messages.hpp"
 #include "shell/config.hpp"
 #include "shell/startup.hpp"
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
         std::fputs("trvpg: the terminal could not be started\n", stderr);
         return 1;
     }
-    if (!break_trap) show_message(" Can't set up break trap ", 11);
+    if (!break_trap) show_message(" Can't set up break trap ", area_error);
     const int status = run_session();
     platform::terminal_stop();
     return status;

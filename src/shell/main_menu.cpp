@@ -1,5 +1,6 @@
 #include "shell/main_menu.hpp"
 
+#include "data/fields.hpp"
 #include "data/radio_data.hpp"
 #include "help/help.hpp"
 #include "screen/areas.hpp"
@@ -29,12 +30,11 @@ const menu_def main_menu{
 namespace {
 
 constexpr int main_help_topic = 1;
-constexpr int model_field = 3;
 constexpr int model_row = 2;
 
 void show_model_line() {
     char model[15];
-    get_radio_field(model_field, serial_set, model);
+    get_radio_field(sf_model_number, serial_set, model);
     write_text_normal(model_row, 0, "Model :");
     write_text_normal(model_row, 8, model);
 }
@@ -42,8 +42,8 @@ void show_model_line() {
 }  // namespace
 
 int confirm_exit() {
-    show_message(" Exit Programmer", 8);
-    show_message(" Are You Sure (Y/N)", 9);
+    show_message(" Exit Programmer", area_question);
+    show_message(" Are You Sure (Y/N)", area_question2);
     int answer = -1;
     while (answer < 0) {
         std::uint8_t ch = 0;
@@ -53,10 +53,10 @@ int confirm_exit() {
         } else if (k == key_letter && ch == 'N') {
             answer = 0;
         } else {
-            show_message("Invalid key", 11);
+            show_message("Invalid key", area_error);
         }
     }
-    clear_area(7);
+    clear_area(area_prompt);
     return answer;
 }
 
@@ -83,7 +83,7 @@ void run_main_menu() {
             default:
                 // F4 (Edit menu) and F5 (Print menu) join F2 and F6-F9 here until those
                 // menus exist.
-                show_message("Invalid key", 11);
+                show_message("Invalid key", area_error);
                 break;
         }
     }

@@ -1,11 +1,14 @@
 #include "shell/read_write_menu.hpp"
 
 #include "data/defaults.hpp"
+#include "data/fields.hpp"
 #include "data/radio_data.hpp"
 #include "files/data_files.hpp"
 #include "files/dialogs.hpp"
 #include "help/help.hpp"
 #include "radio/radio.hpp"
+#include "screen/areas.hpp"
+#include "screen/keys.hpp"
 #include "screen/menus.hpp"
 #include "screen/messages.hpp"
 #include "screen/text.hpp"
@@ -34,8 +37,6 @@ constexpr int read_write_help_topic = 2;
 constexpr int load_radio_help_topic = 80;
 constexpr int load_network_help_topic = 81;
 constexpr int save_radio_help_topic = 83;
-constexpr int title_area = 5;
-constexpr int serial_check_field = 8;
 constexpr int model_row = 2;
 constexpr int model_column = 8;
 constexpr const char* blank_model = "              ";  // 14 cells
@@ -43,7 +44,7 @@ constexpr const char* blank_model = "              ";  // 14 cells
 // Loads a radio data file over serial and personality data. The serial number identity goes
 // back to its defaults after every attempt, loaded or not, and the model line is blanked.
 key_code load_radio_data() {
-    show_message("Load Radio Data from Disk", title_area);
+    show_message("Load Radio Data from Disk", area_title);
     help_topic = load_radio_help_topic;
     std::int16_t loaded = 0;
     const key_code key = load_dialog(radio_data + serial_data_position(), radio_file_length(),
@@ -55,7 +56,7 @@ key_code load_radio_data() {
 
 // Loads a network data file; only a file that replaces one loaded before needs the question.
 key_code load_network_data() {
-    show_message("Load Network Data from Disk", title_area);
+    show_message("Load Network Data from Disk", area_title);
     help_topic = load_network_help_topic;
     std::int16_t loaded = 0;
     const key_code key = load_dialog(radio_data, network_file_length(), network_file_extension,
@@ -66,10 +67,10 @@ key_code load_network_data() {
 
 // Saves serial and personality data with a check character computed from them as they are.
 key_code save_radio_data() {
-    show_message("Save Radio Data to Disk", title_area);
+    show_message("Save Radio Data to Disk", area_title);
     char check[2];
     compute_check_character(check_radio_data, radio_data, serial_data_position(), check);
-    put_radio_field(serial_check_field, serial_set, check);
+    put_radio_field(sf_check_character, serial_set, check);
     help_topic = save_radio_help_topic;
     std::int16_t saved = 0;
     return save_dialog(radio_data + serial_data_position(), radio_file_length(),
@@ -109,11 +110,11 @@ key_code read_write_menu() {
                 show_menu(read_write_menu_def);
                 break;
             case key_f8: {
-                show_message("Erase codeplug", 8);
-                show_message("Are you sure (Y/N)", 9);
+                show_message("Erase codeplug", area_question);
+                show_message("Are you sure (Y/N)", area_question2);
                 std::uint8_t ch = 0;
                 const key_code answer = read_command_key(ch);
-                clear_area(7);
+                clear_area(area_prompt);
                 if (answer == key_esc) {
                     key = answer;
                     leave = true;
@@ -131,7 +132,7 @@ key_code read_write_menu() {
                 leave = true;
                 break;
             default:
-                show_message("Invalid key", 11);
+                show_message("Invalid key", area_error);
                 break;
         }
     }

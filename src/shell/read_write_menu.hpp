@@ -1,7 +1,7 @@
 // The Read/Write menu: loading and saving data files, reading, programming and erasing a radio.
 #pragma once
 
-#include "screen/keys.hpp"
+#include "screen/key_codes.hpp"
 
 namespace trvpg {
 

@@ -8,7 +8,6 @@
 #include "data/radio_data.hpp"
 #include "help/help.hpp"
 #include "platform/dos.hpp"
-#include "platform/video.hpp"
 #include "screen/areas.hpp"
 #include "screen/keys.hpp"
 #include "screen/menus.hpp"
@@ -77,15 +76,15 @@ int run_session() {
         compute_field_offsets();
         set_default_data();
         clear_screen();
-        show_message("KELVANOR RADIO SERVICE SOFTWARE", 1);
-        show_message("TRV8400 Programmer PKX2207", 2);
+        show_message("KELVANOR RADIO SERVICE SOFTWARE", area_maker);
+        show_message("TRV8400 Programmer PKX2207", area_program_title);
         draw_frame();
         show_menu(main_menu);
         run_main_menu();
     }
     clear_screen();
     screen_restore();
-    platform::video_present();
+    show_now();
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "data/defaults.hpp"
 #include "data/radio_data.hpp"
 #include "screen/areas.hpp"
+#include "screen/messages.hpp"
 #include "support/disk_fixture.hpp"
 
 namespace trvpg {

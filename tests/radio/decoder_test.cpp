@@ -147,7 +147,7 @@ TEST(codeplug_map_test, items_the_routines_rely_on) {
     EXPECT_EQ(item_address(item_outgoing_status, 180), item_address(item_lowest_channel));
     EXPECT_EQ(item_address(item_channel_entry, 6 * 32), 0x033C);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(item_bit(item_first_pressel + i), i);
+        EXPECT_EQ(item_bit(item_pressel_on + i), i);
     for (const auto& item : codeplug_map)
         EXPECT_LT(item.address, 1408);
 }

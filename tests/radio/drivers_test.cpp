@@ -181,6 +181,42 @@ TEST_F(drivers_test, each_check_before_programming_has_its_message) {
     }
 }
 
+// What the terminal showed on row 12 at each presentation, and the frames the radio had
+// accepted by then.
+struct watching_display : platform::memory_display {
+    std::function<std::size_t()> frames_so_far;
+    std::vector<std::pair<std::string, std::size_t>> shown;
+    void present() override {
+        ++presents;
+        shown.emplace_back(row_text(12), frames_so_far());
+    }
+};
+
+TEST_F(drivers_test, the_terminal_shows_what_a_driver_does_before_the_radio_is_asked) {
+    const struct {
+        void (*driver)();
+        const char* text;
+    } cases[] = {
+        {read_radio, "Radio being read"},
+        {program_radio, "Radio being programmed"},
+        {erase_radio, "Radio being erased"},
+    };
+    for (const auto& c : cases) {
+        watching_display screen;
+        screen.frames_so_far = [&] { return radio->frames().size(); };
+        radio->clear_frames();
+        platform::set_display(&screen);
+        c.driver();
+        platform::set_display(&display);
+        const auto first = std::find_if(screen.shown.begin(), screen.shown.end(), [&](auto& s) {
+            return s.first.find(c.text) != std::string::npos;
+        });
+        ASSERT_NE(first, screen.shown.end()) << c.text << " never reached the terminal";
+        EXPECT_EQ(first->second, 0u) << c.text << " appeared only after the radio was asked";
+        EXPECT_GT(radio->frames().size(), 0u);
+    }
+}
+
 TEST_F(drivers_test, a_missing_radio_is_reported_before_a_data_problem) {
     radio->set_fault({radio_fault_kind::no_answer, 0});
     set_n(2, "D");

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "screen/areas.hpp"
+#include "screen/keys.hpp"
 #include "screen/menus.hpp"
+#include "screen/messages.hpp"
 #include "support/fixture.hpp"
 
 namespace trvpg {

@@ -22,11 +22,8 @@ temp_dir::~temp_dir() {
 }
 
 void reset_link_globals() {
-    link_close();
-    link_use_device(nullptr);
-    link_set_port(0);
-    link_settings = link_host_settings{};
-    codeplug_image.fill(0);
+    reset_link();
+    reset_link_settings();
 }
 
 void radio_test::SetUp() {

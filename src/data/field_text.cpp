@@ -1,4 +1,4 @@
-#include "radio/field_text.hpp"
+#include "data/field_text.hpp"
 
 #include <cstdio>
 

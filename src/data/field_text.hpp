@@ -1,4 +1,5 @@
-// Text numbers of radio_data fields as the codeplug routines read and write them.
+// The fields of radio_data as strings, and the numbers in their text, for the codeplug
+// routines and the conversions.
 #pragma once
 
 #include <cstdint>

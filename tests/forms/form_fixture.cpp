@@ -1,0 +1,90 @@
+#include "form_fixture.hpp"
+
+#include <algorithm>
+#include <memory>
+
+#include "screen/messages.hpp"
+#include "screen/text.hpp"
+
+namespace trvpg::testing {
+
+namespace {
+
+const key_labels test_labels{{{"HELP", ""},
+                              {"SELECT", ""},
+                              {"CANCEL", ""},
+                              {"CLEAR", ""},
+                              {"STORE", ""},
+                              {"RECALL", ""},
+                              {"FIND", ""},
+                              {"", ""},
+                              {"", ""}}};
+
+}  // namespace
+
+void test_chars(int field, char_list& list) {
+    if (field_defs[field].kind == input_number) {
+        chars_digit_space(list);
+    } else {
+        chars_any(list);
+    }
+}
+
+int test_check(int phase, int&, key_code&, int field, char* edit_text) {
+    if (phase == 2 && std::strchr(edit_text, '9') != nullptr) {
+        show_message("Current Field Invalid", area_error);
+        return 0;
+    }
+    if (phase != 1) set_value(field, edit_text);
+    return 1;
+}
+
+test_form::test_form(std::vector<form_item> list) : items(std::move(list)) {
+    items.insert(items.begin(), form_item{});
+    def = {items.data(),
+           "Test Form",
+           static_cast<std::int16_t>(items.size() - 1),
+           &test_labels,
+           test_chars,
+           test_check,
+           nullptr,
+           0};
+}
+
+void form_test::SetUp() {
+    screen_test::SetUp();
+    screen_init();
+    menu_level = 2;
+    // No idle turns unless a test asks for them: an empty script runs the next step at once.
+    keys.max_empty_polls = 0;
+    keys.on_exhausted = [this] {
+        if (steps.empty()) throw script_exhausted();
+        const std::function<void()> step = steps.front();
+        steps.pop_front();
+        step();
+    };
+}
+
+void form_test::play(std::vector<move> moves) {
+    const auto shared = std::make_shared<std::vector<move>>(std::move(moves));
+    for (std::size_t i = 0; i <= shared->size(); ++i) {
+        then([this, shared, i] {
+            if (i > 0) (*shared)[i - 1].check();
+            if (i < shared->size()) {
+                (*shared)[i].keys();
+            } else {
+                press_f(10);
+            }
+        });
+    }
+}
+
+void set_value(int field, const char* text) {
+    char* value = field_value(field);
+    const std::size_t width = std::strlen(value);
+    const std::size_t n = std::min(std::strlen(text), width);
+    std::memcpy(value, text, n);
+    std::memset(value + n, ' ', width - n);
+}
+
+}  // namespace trvpg::testing
