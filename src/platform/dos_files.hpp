@@ -65,8 +65,11 @@ enum class dos_call : int {
     replace,
     remove,
     find,
+    // a status query of one entry of a listing whose type the directory does not tell (an
+    // unknown type, or a symbolic link whose target decides)
+    entry_status,
 };
-constexpr int dos_call_kinds = 10;
+constexpr int dos_call_kinds = 11;
 
 // Where C:\ and the current directory are on the host, and faults for tests.
 struct dos_disk {

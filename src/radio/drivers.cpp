@@ -149,6 +149,7 @@ void read_radio() {
                 fail(communication_failed);
             } else {
                 decode_codeplug();
+                remember_radio_data();
                 show_message("Radio successfully read", area_status);
             }
             break;
@@ -198,6 +199,7 @@ void program_radio() {
     if (problem) {
         fail(problem);
     } else {
+        remember_radio_data();
         show_message("Radio successfully programmed", area_work_done);
     }
     link_close();

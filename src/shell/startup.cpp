@@ -75,6 +75,7 @@ int run_session() {
     if (!quit) {
         compute_field_offsets();
         set_default_data();
+        remember_radio_data();
         clear_screen();
         show_message("KELVANOR RADIO SERVICE SOFTWARE", area_maker);
         show_message("TRV8400 Programmer PKX2207", area_program_title);

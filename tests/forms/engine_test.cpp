@@ -11,6 +11,8 @@
 #include "form_fixture.hpp"
 #include "forms/checks.hpp"
 #include "forms/form.hpp"
+#include "forms/form_defs.hpp"
+#include "forms/tables.hpp"
 #include "screen/areas.hpp"
 
 namespace trvpg {
@@ -527,6 +529,223 @@ TEST_F(engine_test, f5_stores_the_text_as_typed_without_a_check) {
         press_f(10);
     });
     run_form(f.def);
+}
+
+// The real forms.
+
+std::vector<int> page_starts(const form_def& form) {
+    std::vector<int> starts;
+    for (int item = 1; item <= form.count; ++item) {
+        if (form.items[item].row == row_hidden) continue;
+        if (starts.empty() || form.items[item].row >= form.items[starts.back()].row + 14)
+            starts.push_back(item);
+    }
+    return starts;
+}
+
+TEST_F(engine_test, the_real_forms_lay_out_their_rows_and_pages) {
+    struct layout {
+        const form_def& form;
+        int last_row;
+        std::vector<int> pages;
+    };
+    const layout cases[] = {
+        {personality_form, 101, {1, 9, 16, 24, 32, 39, 47}},
+        {network_form, 88, {1, 9, 16, 23, 30, 37, 44}},
+        {serial_form, 1, {2}},
+    };
+    for (const layout& c : cases) {
+        SCOPED_TRACE(c.form.title);
+        layout_rows(c.form);
+        EXPECT_EQ(c.form.items[c.pages.front()].row, 1);
+        int last = c.form.count;
+        while (c.form.items[last].row == row_hidden)
+            --last;
+        EXPECT_EQ(c.form.items[last].row, c.last_row);
+        EXPECT_EQ(page_starts(c.form), c.pages);
+    }
+    // Activation by 999 names Key Delay in its block: its partner follows at once, then a
+    // blank line, then Key Delay.
+    EXPECT_EQ(personality_items[pers_emergency_by_999].row + 1,
+              personality_items[pers_emergency_by_button].row);
+    EXPECT_EQ(personality_items[pers_emergency_by_button].row + 2,
+              personality_items[pers_emergency_key_delay].row);
+}
+
+TEST_F(engine_test, page_down_walks_the_pages_of_each_real_form) {
+    struct paging {
+        int number;
+        std::vector<int> pages;
+    };
+    const paging cases[] = {
+        {personality_form_number, {1, 9, 16, 24, 32, 39, 47}},
+        {network_form_number, {1, 9, 16, 23, 30, 37, 44}},
+        {serial_form_number, {2}},
+    };
+    for (const paging& c : cases) {
+        const form_def& form = form_for_number(c.number);
+        SCOPED_TRACE(form.title);
+        std::vector<move> moves;
+        for (std::size_t page = 1; page < c.pages.size(); ++page) {
+            const int top = c.pages[page];
+            moves.push_back({[this] { press(scan_page_down); },
+                             [&form, top] {
+                                 EXPECT_EQ(label_at(6), form.items[top].label);
+                                 EXPECT_EQ(pointer_rows(), std::vector<int>{6});
+                             }});
+        }
+        moves.push_back({[this] { press(scan_page_down); },
+                         [] { EXPECT_EQ(area_text(area_status), "End Of List"); }});
+        for (std::size_t page = c.pages.size() - 1; page-- > 0;) {
+            const int top = c.pages[page];
+            moves.push_back({[this] { press(scan_page_up); },
+                             [&form, top] { EXPECT_EQ(label_at(6), form.items[top].label); }});
+        }
+        moves.push_back({[this] { press(scan_page_up); },
+                         [] { EXPECT_EQ(area_text(area_status), "Beginning Of List"); }});
+        fill_valid_values();
+        play(moves);
+        EXPECT_EQ(run_form(c.number), key_f10);
+    }
+}
+
+TEST_F(engine_test, the_personality_forms_first_page_and_its_line_wise_scrolling) {
+    const form_def& form = personality_form;
+    auto label = [&form](int item) { return std::string(form.items[item].label); };
+    fill_valid_values();
+    play({
+        {[] {},
+         [&] {
+             EXPECT_EQ(row_text(3, 0, 29), "Entry and Edit of Personality ");
+             const int rows[] = {6, 7, 9, 11, 13, 15, 17, 19};
+             for (int item = 1; item <= 8; ++item)
+                 EXPECT_EQ(label_at(rows[item - 1]), label(item)) << item;
+             for (int row : {8, 10, 12, 14, 16, 18})
+                 EXPECT_EQ(label_at(row), "");
+         }},
+        {[this] { press(scan_end); }, [] { EXPECT_EQ(pointer_rows(), std::vector<int>{19}); }},
+        {[this] { press(scan_down); },
+         [&] {
+             // Two lines: the blank after item 8 and item 9 itself.
+             EXPECT_EQ(label_at(19), label(9));
+             EXPECT_EQ(values_at(19), "PFIX : 000  IDENT : 0001");
+             EXPECT_EQ(label_at(17), label(8));
+             EXPECT_EQ(label_at(6), "");
+             EXPECT_EQ(label_at(7), label(3));
+             EXPECT_EQ(pointer_rows(), std::vector<int>{19});
+         }},
+        {[this] { press(scan_home); }, [] { EXPECT_EQ(pointer_rows(), std::vector<int>{7}); }},
+        {[this] { press(scan_up); },
+         [&] {
+             // One line down: item 2 on row 6 again, with item 1 above it gone.
+             EXPECT_EQ(label_at(6), label(2));
+             EXPECT_EQ(label_at(8), label(3));
+             EXPECT_EQ(label_at(19), "");
+             EXPECT_EQ(pointer_rows(), std::vector<int>{6});
+         }},
+        {[this] { press(scan_up); },
+         [&] {
+             EXPECT_EQ(label_at(6), label(1));
+             EXPECT_EQ(label_at(7), label(2));
+             EXPECT_EQ(label_at(19), label(8));
+         }},
+        {[this] { press(scan_page_down); }, [&] { EXPECT_EQ(label_at(6), label(9)); }},
+        {[this] {
+             press(scan_end);
+             press(scan_down);
+         },
+         [&] {
+             // Item 15 ended on row 18 with its blank line on row 19: one line is enough.
+             EXPECT_EQ(label_at(19), label(16));
+             EXPECT_EQ(label_at(17), label(15));
+             EXPECT_EQ(label_at(7), label(10));
+         }},
+        {[this] { press(scan_ctrl_end); },
+         [&] {
+             EXPECT_EQ(label_at(19), label(54));
+             EXPECT_EQ(pointer_rows(), std::vector<int>{19});
+         }},
+        {[this] { press(scan_ctrl_home); },
+         [&] {
+             EXPECT_EQ(label_at(6), label(1));
+             EXPECT_EQ(pointer_rows(), std::vector<int>{6});
+         }},
+    });
+    EXPECT_EQ(run_form(personality_form_number), key_f10);
+}
+
+TEST_F(engine_test, the_serial_number_form_has_one_line_and_every_bound_shows) {
+    set_value(fld_serial_number, "AB12CD34EF56");
+    auto bound = [](const char* message) {
+        return [message] { EXPECT_EQ(area_text(area_status), message); };
+    };
+    play({
+        {[] {},
+         [] {
+             EXPECT_EQ(label_at(6), "Radio Serial Number");
+             EXPECT_EQ(values_at(6), "AB12CD34EF56");
+             for (int row = 7; row <= 19; ++row)
+                 EXPECT_EQ(row_text(row), std::string(80, ' '));
+         }},
+        {[this] { press(scan_up); }, bound("Beginning Of List")},
+        {[this] { press(scan_down); }, bound("End Of List")},
+        {[this] { press(scan_page_up); }, bound("Beginning Of List")},
+        {[this] { press(scan_page_down); }, bound("End Of List")},
+        {[this] { press_tab(); }, [] { EXPECT_EQ(area_text(area_form_error), "Invalid key"); }},
+        {[this] {
+             type("x");
+             press(scan_down);
+         },  // typed in lower case, refused at once
+         [] { EXPECT_EQ(area_text(area_status), "End Of List"); }},
+    });
+    EXPECT_EQ(run_form(serial_form_number), key_f10);
+    EXPECT_EQ(value(fld_serial_number), "XB12CD34EF56");
+}
+
+TEST_F(engine_test, enter_on_a_table_button_opens_the_table_and_comes_back) {
+    fill_valid_values();
+    std::memcpy(table_cell_value(table_channels, 1, 1), "0101", 4);
+    play({
+        {[this] {
+             for (int i = 1; i < pers_channel_table; ++i)
+                 press(scan_down);
+         },
+         [] {
+             EXPECT_EQ(area_text(area_question), "Press Enter to Select Table");
+             EXPECT_EQ(row_text(13, 42, 46), "Table");
+             EXPECT_EQ(attr_at(13, 42), attr_highlight);
+         }},
+        {[this] { press_enter(); },
+         [] {
+             EXPECT_EQ(row_text(3, 0, 13), "Channel Table ");
+             EXPECT_EQ(label_at(13), "");  // the form's list gave way to the table
+         }},
+        {[this] { press_f(10); },  // leaves the table, not the form
+         [] {
+             EXPECT_EQ(row_text(3, 0, 29), "Entry and Edit of Personality ");
+             EXPECT_EQ(label_at(13), "Channel Table");
+             EXPECT_EQ(label_at(6), "National Network Number");
+             EXPECT_EQ(pointer_rows(), std::vector<int>{13});
+             EXPECT_EQ(row_text(23, 2, 5), "HELP");
+         }},
+    });
+    EXPECT_EQ(run_form(personality_form_number), key_f10);
+}
+
+TEST_F(engine_test, a_confirmed_esc_inside_a_table_ends_the_form) {
+    fill_valid_values();
+    std::memcpy(table_cell_value(table_channels, 1, 1), "0101", 4);
+    for (int i = 1; i < pers_channel_table; ++i)
+        press(scan_down);
+    press_enter();
+    then([this] {
+        EXPECT_EQ(row_text(3, 0, 13), "Channel Table ");
+        press_esc();
+        type("Y");
+    });
+    EXPECT_EQ(run_form(personality_form_number), key_esc);
+    EXPECT_EQ(key_poll_mode, 0);
+    EXPECT_EQ(row_text(3, 0, 39), std::string(40, ' '));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "forms/checks.hpp"
 #include "screen/messages.hpp"
 #include "screen/text.hpp"
 
@@ -57,11 +58,14 @@ void form_test::SetUp() {
     menu_level = 2;
     // No idle turns unless a test asks for them: an empty script runs the next step at once.
     keys.max_empty_polls = 0;
+    // A step that queues no key is followed at once by the next one.
     keys.on_exhausted = [this] {
-        if (steps.empty()) throw script_exhausted();
-        const std::function<void()> step = steps.front();
-        steps.pop_front();
-        step();
+        while (keys.bytes.empty()) {
+            if (steps.empty()) throw script_exhausted();
+            const std::function<void()> step = steps.front();
+            steps.pop_front();
+            step();
+        }
     };
 }
 
@@ -85,6 +89,39 @@ void set_value(int field, const char* text) {
     const std::size_t n = std::min(std::strlen(text), width);
     std::memcpy(value, text, n);
     std::memset(value + n, ' ', width - n);
+}
+
+void fill_valid_values() {
+    for (int field = 1; field < field_def_count; ++field) {
+        const field_def& f = field_defs[field];
+        const numeric_rule& rule = numeric_rules[static_cast<std::size_t>(f.rule)];
+        std::string text(static_cast<std::size_t>(f.width), '0');
+        switch (f.kind) {
+            case input_table_button:
+                continue;
+            case input_number:
+            case input_offset: {
+                const std::string digits = std::to_string(rule.minimum);
+                text.replace(text.size() - digits.size(), digits.size(), digits);
+                break;
+            }
+            case input_decimal:
+                text = "01.0";  // the one decimal field, at its minimum of 1.0
+                break;
+            case input_a_to_d:
+                text = "A";
+                break;
+            case input_language:
+                text = " E";
+                break;
+            case input_one_or_five:
+                text = "1";
+                break;
+            default:
+                break;
+        }
+        set_value(field, text.c_str());
+    }
 }
 
 }  // namespace trvpg::testing

@@ -88,6 +88,8 @@ struct test_form {
 
 // Sets a field's value text, cut or padded to its width.
 void set_value(int field, const char* text);
+// Gives every field of field_defs a value its checks accept: numbers at their rule's minimum.
+void fill_valid_values();
 
 class form_test : public screen_test {
   protected:
@@ -95,7 +97,8 @@ class form_test : public screen_test {
 
     void SetUp() override;
 
-    // Runs step once the form has used up the keys queued so far; the step queues the next.
+    // Runs step once the form has used up the keys queued so far; the step queues the next,
+    // or none to go on with the following step at once.
     void then(std::function<void()> step) { steps.push_back(std::move(step)); }
     // A key (or a few) and what the screen shows once the form waits for the next one.
     struct move {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "form_fixture.hpp"
+#include "forms/form_defs.hpp"
 
 namespace trvpg {
 namespace {
@@ -18,15 +19,18 @@ class rules_test : public form_test {
   protected:
     form_cursor cursor{};
 
-    // F2 on the item outside a run: the first page drawn, the cursor on the item.
-    void select(test_form& f, int item) {
-        layout_rows(f.def);
-        cursor = {1, static_cast<std::int16_t>(page_from_top(f.def, 1)),
-                  static_cast<std::int16_t>(item), 0, f[item].first};
-        redraw_list(f.def, cursor);
+    // F2 on the item outside a run: the page from the top item drawn, the cursor on the item.
+    void select(const form_def& form, int item, int top = 1) {
+        layout_rows(form);
+        cursor = {static_cast<std::int16_t>(top),
+                  static_cast<std::int16_t>(page_from_top(form, top)),
+                  static_cast<std::int16_t>(item), 0, form.items[item].first};
+        clear_area(area_body);
+        redraw_list(form, cursor);
         clear_area(area_form_error);
-        select_option(f.def, cursor);
+        select_option(form, cursor);
     }
+    void select(test_form& f, int item) { select(f.def, item); }
     static std::string message() { return area_text(area_error); }
     static std::string detail() { return area_text(area_error_detail); }
     static std::vector<std::int16_t> kinds(test_form& f) {
@@ -229,6 +233,75 @@ TEST_F(rules_test, an_option_switched_on_makes_its_first_field_current_in_a_run)
     run_form(f.def);
     EXPECT_EQ(f[1].kind, off);
     EXPECT_EQ(f[2].kind, off);
+}
+
+// The personality form's own rules.
+
+TEST_F(rules_test, the_two_member_blocks_of_the_personality_form) {
+    const int pairs[][2] = {
+        {pers_national_network, pers_regional_operator},
+        {pers_alert_tone_duration, pers_alert_tone_continuous},
+        {pers_on_off_disabled, pers_power_drop_recovery},
+        {pers_individual_2_digit, pers_individual_3_digit},
+        {pers_group_2_digit, pers_group_3_digit},
+    };
+    for (const auto& pair : pairs) {
+        for (int side = 0; side < 2; ++side) {
+            const int item = pair[side];
+            const int other = pair[1 - side];
+            SCOPED_TRACE(personality_items[item].label);
+            personality_items[item].kind = option_off;
+            personality_items[other].kind = option_off;
+            select(personality_form, item, item);  // item on the first line of the page
+            EXPECT_EQ(personality_items[item].kind, option_on);
+            EXPECT_EQ(personality_items[other].kind, option_off);
+            select(personality_form, item, item);
+            EXPECT_EQ(personality_items[item].kind, option_off);
+            select(personality_form, other, item);
+            select(personality_form, item, item);  // switches the other off
+            EXPECT_EQ(personality_items[item].kind, option_on);
+            EXPECT_EQ(personality_items[other].kind, option_off);
+            EXPECT_EQ(message(), "");
+            const int other_row = item_screen_row(personality_form, cursor, other);
+            if (other_row >= 6 && other_row <= 19) {
+                EXPECT_EQ(attr_at(other_row, 4), attr_normal);
+                EXPECT_EQ(values_at(other_row), "");
+            }
+        }
+    }
+}
+
+TEST_F(rules_test, the_emergency_options_switch_and_hold_each_other) {
+    constexpr int by_999 = pers_emergency_by_999;
+    constexpr int button = pers_emergency_by_button;
+    constexpr int delay = pers_emergency_key_delay;
+    struct step {
+        int item;  // F2 on this item
+        std::int16_t after_999, after_button, after_delay;
+        const char* message;
+        const char* detail;
+    };
+    const step steps[] = {
+        {delay, off, off, off, "Option requirements not met", ""},
+        {button, off, on, off, "", ""},
+        {delay, off, on, on, "", ""},
+        {button, off, on, on, "Current option is required by :-", "Emergency Key Delay"},
+        // Key Delay goes first, so Button is free to follow it; no message.
+        {by_999, on, off, off, "", ""},
+        {button, off, on, off, "", ""},  // and Button switches 999 off
+        {delay, off, on, on, "", ""},
+        {delay, off, on, off, "", ""},
+        {button, off, off, off, "", ""},  // once Key Delay is off, Button may go
+    };
+    for (const step& s : steps) {
+        SCOPED_TRACE(personality_items[s.item].label);
+        select(personality_form, s.item, pers_emergency_calls);
+        EXPECT_EQ(personality_items[by_999].kind, s.after_999);
+        EXPECT_EQ(personality_items[button].kind, s.after_button);
+        EXPECT_EQ(personality_items[delay].kind, s.after_delay);
+        EXPECT_EQ(message(), s.message);
+        EXPECT_EQ(detail(), s.detail);
+    }
 }
 
 }  // namespace

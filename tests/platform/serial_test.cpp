@@ -87,7 +87,7 @@ TEST(serial_emulator_test, missing_image_becomes_an_erased_radio) {
     ASSERT_TRUE(read_radio_image(path, image));
     EXPECT_EQ(image[0], 0);
     EXPECT_EQ(image[10], 0);
-    EXPECT_EQ(std::memcmp(&image[0x0513], "8400012345  ", 12), 0);
+    EXPECT_EQ(std::memcmp(&image[0x0513], "TR8400123456", 12), 0);
     EXPECT_EQ(image, radio_erased_image());
 }
 

@@ -11,9 +11,9 @@
 #include "link/link.hpp"
 #include "link/settings.hpp"
 #include "platform/serial.hpp"
-#include "radio/codeplug_model.hpp"
 #include "radio/radio.hpp"
 #include "screen/areas.hpp"
+#include "support/codeplug_model.hpp"
 #include "support/radio_fixture.hpp"
 #include "support/radio_samples.hpp"
 
@@ -25,6 +25,7 @@ using platform::radio_fault;
 using platform::radio_fault_kind;
 using platform::radio_frame;
 using platform::radio_stall_point;
+using testing::channel_entry;
 using testing::row_text;
 using testing::set_n;
 using testing::set_p;
@@ -147,7 +148,7 @@ TEST_F(drivers_test, each_check_before_programming_has_its_message) {
          [] {
              set_p(4, "40");
              for (int i = 0; i < 32; ++i)
-                 set_p(5 + i, "0" + std::to_string(100 + i) + "NN");
+                 set_p(5 + i, channel_entry(100 + i));
          },
          "Radio successfully programmed"},
         {"area identity 7 with 3 bits", [] { set_p(40, "A007"); }, "Radio successfully programmed"},

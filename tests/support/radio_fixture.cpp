@@ -1,24 +1,21 @@
 #include "support/radio_fixture.hpp"
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "link/link.hpp"
 #include "link/settings.hpp"
 #include "support/radio_samples.hpp"
+#include "support/scratch.hpp"
 
 namespace trvpg::testing {
 
-temp_dir::temp_dir() {
-    char pattern[] = "/tmp/trvpg-test-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (!made) ADD_FAILURE() << "cannot create a temporary directory";
-    path = made ? made : "/tmp";
+temp_dir::temp_dir() : path(make_scratch_directory("trvpg-test")) {
+    if (path.empty()) ADD_FAILURE() << "cannot create a temporary directory";
 }
 
 temp_dir::~temp_dir() {
     std::error_code ec;
-    if (path != "/tmp") std::filesystem::remove_all(path, ec);
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
 }
 
 void reset_link_globals() {
