@@ -66,4 +66,4 @@ check-includes:
 	sh scripts/check-includes
 
 clean:
-	rm -rf $(BUILD) build-sanitize build-fuzz
+	rm -rf $(BUILD) build-release build-sanitize build-fuzz
