@@ -142,7 +142,8 @@ TEST(serial_emulator_test, wait_returns_at_once_after_a_change_the_caller_has_no
     ASSERT_EQ(radio.open(), 0);
     radio.set_rts(true);
     // The ready signal is two changes of DSR; on a busy machine it may take a while.
-    for (int i = 0; i < 400 && radio.line_changes(serial_dsr) < 2; ++i) usleep(5'000);
+    for (int i = 0; i < 400 && radio.line_changes(serial_dsr) < 2; ++i)
+        usleep(5'000);
     ASSERT_EQ(radio.line_changes(serial_dsr), 2);
     const std::int64_t before = radio.now_us();
     radio.wait(2'000'000);
