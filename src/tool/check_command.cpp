@@ -28,7 +28,10 @@ constexpr table_count table_counts[] = {
     {pf_outgoing_count, table_outgoing_status, "Outgoing Status Text"},
 };
 
-void check_counts(const std::string& file, problem_list& problems) {
+// The tables whose count the file sets beyond them; their rows are left unchecked, since the
+// conversion fills what does not fit with blank rows.
+std::vector<int> check_counts(const std::string& file, problem_list& problems) {
+    std::vector<int> refused;
     for (const table_count& c : table_counts) {
         const std::string count = radio_field(c.field, personality_set);
         const int max = table_defs[static_cast<std::size_t>(c.table)].max_rows;
@@ -38,14 +41,28 @@ void check_counts(const std::string& file, problem_list& problems) {
             digits = digits && ch >= '0' && ch <= '9';
             n = n * 10 + (ch - '0');
         }
-        if (!digits || n > max)
-            problems.push_back({file, 0,
-                                std::string(c.label) + ": a count of \"" + count +
-                                    "\" rows, the table holds " + std::to_string(max)});
+        if (digits && n <= max) continue;
+        problems.push_back({file, 0,
+                            std::string(c.label) + ": a count of \"" + count +
+                                "\" rows, the table holds " + std::to_string(max)});
+        refused.push_back(c.table);
     }
+    return refused;
 }
 
 }  // namespace
+
+void check_programming_data(const std::string& file, bool network_given, problem_list& problems) {
+    const char* problem = nullptr;
+    if (network_given) {
+        problem = programming_data_problem();
+    } else {
+        // Without network data only the radio's own required data can be judged.
+        const std::int16_t result = check_required_data();
+        if (result == -1 || result == -2) problem = required_data_problem(result);
+    }
+    if (problem) problems.push_back({file, 0, std::string("programming: ") + problem});
+}
 
 int check_files(const std::vector<std::string>& files, problem_list& problems) {
     start_tool_session();
@@ -72,18 +89,12 @@ int check_files(const std::vector<std::string>& files, problem_list& problems) {
     }
     for (const std::string& f : radios) {
         if (!load_data_file(f, data_kind::radio, problems)) continue;
-        check_counts(f, problems);
+        const std::vector<int> refused = check_counts(f, problems);
         sections_from_data(data_kind::radio);
+        for (const int table : refused)
+            tables[static_cast<std::size_t>(table)].rows_in_use = 0;
         check_forms(data_kind::radio, f, nullptr, problems);
-        const char* problem = nullptr;
-        if (network_given) {
-            problem = programming_data_problem();
-        } else {
-            // Without network data only the radio's own required data can be judged.
-            const std::int16_t result = check_required_data();
-            if (result == -1 || result == -2) problem = required_data_problem(result);
-        }
-        if (problem) problems.push_back({f, 0, std::string("programming: ") + problem});
+        check_programming_data(f, network_given, problems);
     }
     return problems.size() == before ? exit_ok : exit_problem;
 }

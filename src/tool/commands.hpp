@@ -51,6 +51,9 @@ int import_file(const std::string& text_path, const std::string& out_path, probl
 // Every file checked: a network data file first on its own, then each radio data file with
 // the last network data file given.
 int check_files(const std::vector<std::string>& files, problem_list& problems);
+// The checks programming makes before it asks the radio anything: with network data given
+// all of them, else those of the radio's own data (serial number, network identity kind).
+void check_programming_data(const std::string& file, bool network_given, problem_list& problems);
 // The items that differ between two data files of one kind, one line each; exit_problem when
 // any differs.
 int diff_files(const std::string& a, const std::string& b, std::string& out,

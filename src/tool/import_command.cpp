@@ -17,6 +17,10 @@ int import_file(const std::string& text_path, const std::string& out_path, probl
     std::string text;
     if (!read_text_file(text_path, text, problems)) return exit_problem;
     if (!data_from_toml(text, text_path, kind, problems)) return exit_problem;
+    // What check would refuse is not written either.
+    const std::size_t before = problems.size();
+    if (kind == data_kind::radio) check_programming_data(text_path, false, problems);
+    if (problems.size() != before) return exit_problem;
     return save_data_file(out_path, kind, problems) ? exit_ok : exit_problem;
 }
 

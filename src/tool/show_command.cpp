@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 #include <memory>
 
+#include "data/defaults.hpp"
 #include "platform/printer.hpp"
 #include "print/print_menu.hpp"
 #include "tool/commands.hpp"
@@ -47,6 +48,9 @@ int show_files(const std::vector<std::string>& files, bool printer, std::string&
         slot = f;
     }
     if (!radio.empty() && !load_data_file(radio, data_kind::radio, problems)) return exit_problem;
+    // As the program lists a radio data file it has loaded: the serial-number identity is
+    // the defaults', not the file's.
+    if (!radio.empty()) set_default_serial_data();
     if (!network.empty() && !load_data_file(network, data_kind::network, problems))
         return exit_problem;
 
