@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 # The configure step compares the flags through the environment, whatever quotes they hold.
 export CMAKE_FLAGS
 
-.PHONY: all deps configure test sanitize fuzz bench demo install clean format lint \
+.PHONY: all deps configure test sanitize fuzz bench demo install deb clean format lint \
 	check-format check-includes
 
 all: configure
@@ -52,6 +52,13 @@ demo: configure
 install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
+# The Debian package, from a release build of its own, into build-deb/.
+deb:
+	@TRVPG_DEB=1 sh scripts/check-deps
+	@test -f build-deb/CMakeCache.txt || cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DTRVPG_TESTS=OFF -DTRVPG_BENCH=OFF
+	cmake --build build-deb -j $(JOBS) --target trvpg trvpg-tool
+	sh scripts/make-deb build-deb build-deb/package
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.hpp')
 
@@ -66,4 +73,4 @@ check-includes:
 	sh scripts/check-includes
 
 clean:
-	rm -rf $(BUILD) build-release build-sanitize build-fuzz
+	rm -rf $(BUILD) build-release build-sanitize build-fuzz build-deb
