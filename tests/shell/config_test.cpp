@@ -196,7 +196,7 @@ TEST_F(config_test, a_carriage_return_before_the_line_feed_is_never_part_of_a_va
     };
     const auto with_crlf = [](std::string file) {
         for (std::size_t at = file.find('\n'); at != file.npos; at = file.find('\n', at + 2))
-            file.insert(at, "\r");
+            file.insert(at, 1, '\r');
         return file;
     };
     const std::string common =
