@@ -3,8 +3,11 @@ PREFIX ?= /usr/local
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+# The configure step compares the flags through the environment, whatever quotes they hold.
+export CMAKE_FLAGS
 
-.PHONY: all deps configure test unit e2e sanitize fuzz bench demo install clean format
+.PHONY: all deps configure test sanitize fuzz bench demo install clean format lint \
+	check-format check-includes
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -12,8 +15,15 @@ all: configure
 deps:
 	@sh scripts/check-deps
 
+# cmake runs on a fresh cache when the build directory is new or was configured with other
+# CMAKE_FLAGS (kept in $(BUILD)/cmake-flags), so that a flag left out goes back to its default.
 configure: deps
-	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	@if [ ! -f $(BUILD)/CMakeCache.txt ] || \
+	    [ "$$(cat $(BUILD)/cmake-flags 2>/dev/null)" != "$$CMAKE_FLAGS" ]; then \
+	    rm -f $(BUILD)/CMakeCache.txt && \
+	    cmake -S . -B $(BUILD) $(CMAKE_FLAGS) && \
+	    printf '%s\n' "$$CMAKE_FLAGS" > $(BUILD)/cmake-flags; \
+	fi
 
 test: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -24,7 +34,7 @@ sanitize: deps
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j $(JOBS) -L unit
 
-# libFuzzer targets (clang), each run briefly.
+# libFuzzer targets (clang), each run briefly; fails when any of them fails.
 fuzz:
 	@TRVPG_FUZZ=1 sh scripts/check-deps
 	@test -f build-fuzz/CMakeCache.txt || CXX=clang++ cmake -S . -B build-fuzz -DTRVPG_FUZZ=ON -DTRVPG_TESTS=OFF -DTRVPG_BENCH=OFF
@@ -34,7 +44,9 @@ fuzz:
 bench: all
 	sh scripts/run-benchmarks $(BUILD)
 
-demo: all
+# Only the program: the demo needs nothing else.
+demo: configure
+	cmake --build $(BUILD) -j $(JOBS) --target trvpg
 	sh scripts/demo $(BUILD)
 
 install: all
@@ -43,5 +55,15 @@ install: all
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.hpp')
 
+# The checks CI makes besides the tests: formatting, and the include directions of src/.
+lint: check-format check-includes
+
+check-format:
+	@TRVPG_LINT=1 sh scripts/check-deps
+	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.hpp')
+
+check-includes:
+	sh scripts/check-includes
+
 clean:
-	rm -rf $(BUILD) build-sanitize build-fuzz
+	rm -rf $(BUILD) build-release build-sanitize build-fuzz

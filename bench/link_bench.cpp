@@ -5,23 +5,23 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <string>
 
 #include "link/link.hpp"
 #include "platform/serial_emulator.hpp"
+#include "support/scratch.hpp"
 
 namespace {
 
 using namespace trvpg;
 
 void read_whole_codeplug(benchmark::State& state) {
-    char dir[] = "/tmp/trvpg-bench-XXXXXX";
-    if (!mkdtemp(dir)) {
+    const std::string dir = testing::make_scratch_directory("trvpg-bench");
+    if (dir.empty()) {
         state.SkipWithError("no temporary directory");
         return;
     }
-    const std::string image = std::string(dir) + "/RADIO.IMG";
+    const std::string image = dir + "/RADIO.IMG";
     platform::emulated_radio radio(image, false);
     link_use_device(&radio);
     if (link_open() != link_ok || link_connect() != link_ok) {
@@ -50,7 +50,7 @@ void read_whole_codeplug(benchmark::State& state) {
     link_close();
     link_use_device(nullptr);
     unlink(image.c_str());
-    rmdir(dir);
+    rmdir(dir.c_str());
 }
 
 BENCHMARK(read_whole_codeplug)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -15,6 +15,7 @@
 #include "link/link.hpp"
 #include "platform/serial_emulator.hpp"
 #include "radio/radio.hpp"
+#include "support/scratch.hpp"
 
 namespace {
 
@@ -46,8 +47,8 @@ void run_driver(benchmark::State& state, void (*driver)(), bool program) {
         state.SkipWithError("samples not found");
         return;
     }
-    char dir[] = "/tmp/trvpg-bench-XXXXXX";
-    if (!mkdtemp(dir)) {
+    const std::string dir = testing::make_scratch_directory("trvpg-bench");
+    if (dir.empty()) {
         state.SkipWithError("no temporary directory");
         return;
     }

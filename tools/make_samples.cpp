@@ -15,6 +15,7 @@
 #include "data/radio_data.hpp"
 #include "files/data_files.hpp"
 #include "files/paths.hpp"
+#include "platform/serial_emulator.hpp"
 
 namespace {
 
@@ -75,6 +76,7 @@ constexpr const char* outgoing_status[] = {"ON ROUTE", "AT SITE", "JOB DONE", "D
                                            "NEED ASSIST"};
 constexpr int incoming_status_field = 78;
 constexpr int outgoing_status_field = 89;
+constexpr int status_entries = 10;
 
 // "nn" and the text padded to 16 characters.
 std::string status_entry(int number, const char* text) {
@@ -104,11 +106,22 @@ bool write_network(const char* base, const field_value* values, std::size_t coun
     return save(base, network_file_extension, radio_data, network_file_length());
 }
 
+// The status texts beyond the van's own stay blank, as the personality form stores them.
+void blank_status_texts() {
+    const std::string blank(18, ' ');
+    for (int i = 0; i < status_entries; ++i) {
+        put_radio_field(incoming_status_field + i, personality_set, blank.c_str());
+        put_radio_field(outgoing_status_field + i, personality_set, blank.c_str());
+    }
+}
+
 bool write_radio(const char* base) {
     set_default_data();
-    put_radio_field(4, serial_set, "400512345678");
+    // The serial number of the demo's emulated radio.
+    put_radio_field(4, serial_set, platform::radio_default_serial);
     for (const field_value& v : van_personality)
         put_radio_field(v.index, personality_set, v.value);
+    blank_status_texts();
     int n = 0;
     for (const char* text : incoming_status) {
         put_radio_field(incoming_status_field + n, personality_set,

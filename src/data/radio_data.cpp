@@ -8,6 +8,10 @@ char radio_data[radio_data_size];
 
 namespace {
 
+// Serial and personality sets: the length of a radio data file.
+constexpr int radio_sets_length = 45 + 811;
+char radio_data_copy[radio_sets_length];
+
 constexpr std::array<std::int16_t, network_field_count> network_lengths{
     2, 2, 1, 3, 2, 1, 1, 4, 4, 3,  // 0-9
     3, 3, 2, 3, 2, 2, 3, 2, 2, 3,  // 10-19
@@ -48,6 +52,7 @@ static_assert(sum(network_lengths) == 120);
 static_assert(sum(serial_lengths) == 45);
 static_assert(sum(personality_lengths) == 811);
 static_assert(120 + 45 + 811 <= radio_data_size);
+static_assert(sum(serial_lengths) + sum(personality_lengths) == radio_sets_length);
 
 template <std::size_t n>
 std::array<field_entry, n> table_of(const std::array<std::int16_t, n>& lengths) {
@@ -91,6 +96,14 @@ void compute_field_offsets() {
     fill_offsets(network_field_table);
     fill_offsets(serial_field_table);
     fill_offsets(personality_field_table);
+}
+
+void reset_radio_data() {
+    std::memset(radio_data, 0, sizeof radio_data);
+    std::memset(radio_data_copy, 0, sizeof radio_data_copy);
+    network_field_table = table_of(network_lengths);
+    serial_field_table = table_of(serial_lengths);
+    personality_field_table = table_of(personality_lengths);
 }
 
 int network_data_length() {
@@ -152,6 +165,20 @@ std::string radio_field(int index, int set) {
 int field_length(int index, int set) {
     if (set == 0) return network_field_table[static_cast<std::size_t>(index)].length;
     return entry_of(index, set).length;
+}
+
+void remember_radio_data() {
+    std::memcpy(radio_data_copy, radio_data + serial_data_position(), radio_sets_length);
+}
+
+bool radio_data_changed() {
+    // The check character is worked out from the rest when a file is saved; it is no data of
+    // its own.
+    const int check = serial_field_table[serial_field_count - 1].offset;
+    const char* now = radio_data + serial_data_position();
+    return std::memcmp(radio_data_copy, now, static_cast<std::size_t>(check)) != 0 ||
+           std::memcmp(radio_data_copy + check + 1, now + check + 1,
+                       static_cast<std::size_t>(radio_sets_length - check - 1)) != 0;
 }
 
 }  // namespace trvpg

@@ -30,6 +30,9 @@ constexpr int personality_set = 2;
 
 // Fills the offsets of the three tables from their lengths.
 void compute_field_offsets();
+// radio_data and its kept copy all zeros and the three tables with their lengths but no
+// offsets, as at start-up: compute_field_offsets comes next, as at the start of a session.
+void reset_radio_data();
 
 // Set lengths and positions in radio_data, from the tables (valid after compute_field_offsets).
 int network_data_length();
@@ -51,5 +54,13 @@ void put_radio_field(int index, int set, const char* source);
 std::string network_field(int index);
 std::string radio_field(int index, int set);
 int field_length(int index, int set);  // set 0 = network
+
+// A copy of the radio's own data (the serial and personality sets, what a radio data file
+// holds), taken when they were last loaded, saved, read from a radio or programmed into one.
+// Network data are never edited, only loaded, so they take no part.
+void remember_radio_data();
+// True when the serial or personality set differs from the copy; the check character of the
+// serial set, which saving works out from the rest, does not count.
+bool radio_data_changed();
 
 }  // namespace trvpg

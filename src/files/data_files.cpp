@@ -15,6 +15,10 @@ namespace trvpg {
 
 std::int16_t network_data_loaded = 0;
 
+void reset_data_files() {
+    network_data_loaded = 0;
+}
+
 namespace {
 
 namespace dos = platform;

@@ -91,5 +91,7 @@ void show_file_error(file_status status);
 
 // 1 once a network data file has been loaded in this run.
 extern std::int16_t network_data_loaded;
+// No network data file loaded yet, as at start-up.
+void reset_data_files();
 
 }  // namespace trvpg

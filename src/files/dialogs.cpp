@@ -607,4 +607,14 @@ key_code save_dialog(const char* source, int length, const char* extension, std:
     return run_dialog(d);
 }
 
+void reset_dialogs() {
+    last_good_spec[0] = '\0';
+    listed_directory[0] = '\0';
+    listed_base[0] = '\0';
+    load_dir_list = dir_list{};
+    save_dir_list = dir_list{};
+    list_selection = -1;
+    std::memset(file_image, 0, sizeof file_image);
+}
+
 }  // namespace trvpg

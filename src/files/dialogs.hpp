@@ -45,6 +45,9 @@ extern dir_list save_dir_list;
 // The highlighted entry of the page on the screen, -1 for none.
 extern std::int16_t list_selection;
 
+// The dialogs' names, listings and selection back to their start-up values.
+void reset_dialogs();
+
 // Runs the load dialog for a file of that extension and length. A file that passes `check`
 // (when given) and, if asked, the question "Current settings to be overwritten?" is copied to
 // dest; *done is then 1. With confirm 0 the question is asked only for a second file in the

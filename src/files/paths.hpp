@@ -15,4 +15,7 @@ extern char data_path[data_path_max + 1];
 constexpr int file_spec_max = 59;
 extern char file_spec[file_spec_max + 1];
 
+// Both empty, as before the configuration file is read.
+void reset_paths();
+
 }  // namespace trvpg

@@ -13,9 +13,6 @@
 
 namespace trvpg {
 
-// The topic F1 shows; defined by the help viewer.
-extern std::int16_t help_topic;
-
 namespace {
 
 constexpr key_labels table_labels{{{"HELP", ""},

@@ -292,6 +292,12 @@ help_exit run_help_menu(const help_menu& help) {
 
 }  // namespace
 
+void reset_help() {
+    help_topic = 0;
+    help_directory[0] = '\0';
+    saved_screen = help_save_buffer{};
+}
+
 int set_help_directory(const char* path) {
     if (std::strlen(path) > static_cast<std::size_t>(help_directory_max)) {
         show_message("Help text path name too long", area_error);

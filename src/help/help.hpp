@@ -14,6 +14,9 @@ extern char help_directory[help_directory_max + 1];
 // than help_directory_max, keeping the old value.
 int set_help_directory(const char* path);
 
+// No topic, no help directory and nothing saved from under the viewer, as at start-up.
+void reset_help();
+
 // Runs the viewer for help_topic; key_f10 when help was left normally, key_esc when the user
 // confirmed a return to the main menu from inside help.
 key_code show_help();

@@ -337,4 +337,15 @@ void link_use_device(platform::serial_device* device) {
     chosen_device = device;
 }
 
+void reset_link() {
+    link_close();
+    owned_device.reset();
+    chosen_device = nullptr;
+    device_name.clear();
+    dsr_mark = -1;
+    codeplug_image.fill(0);
+    link_frame.fill(0);
+    reply.fill(0);
+}
+
 }  // namespace trvpg

@@ -84,4 +84,8 @@ std::string link_open_problem(std::int16_t code, std::size_t max_length);
 // Makes link_open use this device instead of the settings (tests, tools); nullptr goes back.
 void link_use_device(platform::serial_device* device);
 
+// Closes the port (before the port number changes) and puts the codeplug copy, the frames and
+// the choice of device back to their start-up values.
+void reset_link();
+
 }  // namespace trvpg

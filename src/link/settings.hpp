@@ -20,4 +20,7 @@ struct link_host_settings {
 
 extern link_host_settings link_settings;
 
+// COM1 and no host settings, as before the configuration file is read.
+void reset_link_settings();
+
 }  // namespace trvpg

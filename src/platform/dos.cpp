@@ -44,9 +44,6 @@ dos_version_number dos_version() {
 void set_dos_version(dos_version_number v) {
     version = v;
 }
-void reset_dos_version() {
-    version = reported_version;
-}
 
 void set_clock(dos_clock* c) {
     active_clock = c;
@@ -56,6 +53,12 @@ dos_time dos_get_time() {
 }
 dos_date dos_get_date() {
     return (active_clock ? *active_clock : host).date();
+}
+
+void reset_dos() {
+    version = reported_version;
+    active_clock = nullptr;
+    critical_error_code = 0;
 }
 
 }  // namespace trvpg::platform

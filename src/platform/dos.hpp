@@ -14,7 +14,6 @@ struct dos_version_number {
 // The platform reports DOS 5.0; tests inject other versions.
 dos_version_number dos_version();
 void set_dos_version(dos_version_number v);
-void reset_dos_version();
 
 struct dos_time {
     int hour, minute, second, hundredths;
@@ -37,5 +36,8 @@ dos_date dos_get_date();
 
 // DOS critical-error code of the last failed disk access (2 = drive not ready).
 extern std::uint8_t critical_error_code;
+
+// The reported version, the host's clock and no critical error, as at start-up.
+void reset_dos();
 
 }  // namespace trvpg::platform

@@ -257,12 +257,46 @@ bool wildcard_match(std::string_view pattern, std::string_view name) {
     return match_part(pattern_base, name_base) && match_part(pattern_ext, name_ext);
 }
 
+// What a host entry is, as far as find cares.
+enum class entry_kind { directory, file, other };
+
+entry_kind kind_of(const struct stat& st) {
+    if (S_ISDIR(st.st_mode)) return entry_kind::directory;
+    if (S_ISREG(st.st_mode)) return entry_kind::file;
+    return entry_kind::other;
+}
+
+// The kind of an entry of the host directory dir, from the type readdir gives; a status
+// query only where that type says nothing or names a symbolic link. False when the entry
+// cannot be queried (gone meanwhile, a broken link).
+bool listed_kind(const std::string& dir, const dirent& entry, entry_kind& kind) {
+    switch (entry.d_type) {
+        case DT_DIR:
+            kind = entry_kind::directory;
+            return true;
+        case DT_REG:
+            kind = entry_kind::file;
+            return true;
+        case DT_UNKNOWN:
+        case DT_LNK:
+            break;
+        default:
+            kind = entry_kind::other;
+            return true;
+    }
+    if (injected_fault(dos_call::entry_status)) return false;
+    struct stat st {};
+    if (::stat(join(dir, entry.d_name).c_str(), &st) != 0) return false;
+    kind = kind_of(st);
+    return true;
+}
+
 // The attribute of a host entry; 0 for one that find never reports in a listing.
-std::uint8_t entry_attribute(const std::string& name, const struct stat& st) {
+std::uint8_t entry_attribute(const std::string& name, entry_kind kind) {
     std::uint8_t attr = 0;
-    if (S_ISDIR(st.st_mode)) {
+    if (kind == entry_kind::directory) {
         attr = attr_directory;
-    } else if (S_ISREG(st.st_mode)) {
+    } else if (kind == entry_kind::file) {
         attr = attr_archive;
     } else {
         return 0;
@@ -284,6 +318,14 @@ void set_dos_disk(dos_disk* d) {
 }
 dos_disk& current_dos_disk() {
     return active_disk ? *active_disk : real_disk;
+}
+
+void reset_dos_files() {
+    for (open_file& f : open_files) {
+        if (f.used && !f.device) ::close(f.fd);
+        f = open_file{};
+    }
+    active_disk = nullptr;
 }
 
 std::string host_disk::current_directory() {
@@ -564,7 +606,7 @@ int dos_find_first(const char* pattern, std::uint8_t attr, dos_find_data& find) 
             const int err = lookup(dir, p.name, real, st);
             if (err == dos_file_not_found) return dos_no_more_files;
             if (err != dos_ok) return err;
-            std::uint8_t a = entry_attribute(real, st);
+            std::uint8_t a = entry_attribute(real, kind_of(st));
             if (a == 0) a = attr_device;
             if (attribute_wanted(a, attr)) find.matches.push_back({real, a});
         } else {
@@ -578,9 +620,9 @@ int dos_find_first(const char* pattern, std::uint8_t attr, dos_find_data& find) 
                 const std::string name = entry->d_name;
                 if (root && (name == "." || name == "..")) continue;
                 if (!wildcard_match(p.name, name)) continue;
-                struct stat st {};
-                if (::stat(join(dir, name).c_str(), &st) != 0) continue;
-                const std::uint8_t a = entry_attribute(name, st);
+                entry_kind kind = entry_kind::other;
+                if (!listed_kind(dir, *entry, kind)) continue;
+                const std::uint8_t a = entry_attribute(name, kind);
                 if (a != 0 && attribute_wanted(a, attr)) find.matches.push_back({name, a});
             }
             ::closedir(d);

@@ -65,8 +65,11 @@ enum class dos_call : int {
     replace,
     remove,
     find,
+    // a status query of one entry of a listing whose type the directory does not tell (an
+    // unknown type, or a symbolic link whose target decides)
+    entry_status,
 };
-constexpr int dos_call_kinds = 10;
+constexpr int dos_call_kinds = 11;
 
 // Where C:\ and the current directory are on the host, and faults for tests.
 struct dos_disk {
@@ -84,6 +87,8 @@ struct dos_disk {
 // nullptr selects the host disk.
 void set_dos_disk(dos_disk* d);
 dos_disk& current_dos_disk();
+// Closes every handle still open and goes back to the host disk, as at start-up.
+void reset_dos_files();
 
 // The real backend: C:\ is "/", the current directory is the process's.
 struct host_disk : dos_disk {

@@ -190,6 +190,13 @@ bool serial_trace(int port, const std::string& path) {
     return true;
 }
 
+void reset_serial() {
+    for (port_state& p : ports) {
+        close_trace(p);
+        p = port_state{};
+    }
+}
+
 std::int16_t scripted_serial::open() {
     if (open_result == 0) is_open = true;
     return open_result;

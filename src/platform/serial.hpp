@@ -84,6 +84,10 @@ std::int64_t serial_clock_us(int port);
 // Returns false when the file cannot be opened.
 bool serial_trace(int port, const std::string& path);
 
+// Every port closed as at start-up, its trace file too. The devices are not touched: they
+// belong to whoever opened the port and may be gone already.
+void reset_serial();
+
 // A scripted line for tests and fuzzing: received bytes come from a queue, sent bytes are
 // kept, lines hold the levels set, and every byte sent is acknowledged at once.
 struct scripted_serial : serial_device {

@@ -19,10 +19,11 @@ namespace trvpg::platform {
 constexpr int radio_eeprom_size = 1408;
 using radio_eeprom = std::array<std::uint8_t, radio_eeprom_size>;
 
-// The serial number a newly created image carries at 0x0513 (ten digits, two spaces), and the
-// security numbers beside it: manufacturer 042, model 05, serial 123456.
+// The serial number a newly created image carries at 0x0513 (twelve letters and digits, as
+// the serial number form takes them), and the security numbers beside it: manufacturer 042,
+// model 05, serial 123456.
 constexpr std::uint16_t radio_serial_address = 0x0513;
-constexpr char radio_default_serial[] = "8400012345  ";
+constexpr char radio_default_serial[] = "TR8400123456";
 static_assert(sizeof radio_default_serial == 13);
 
 // Wire time of one character at 9600 baud with 11 bits (start, 8 data, parity, stop), and the

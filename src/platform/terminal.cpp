@@ -172,7 +172,11 @@ void present_now() {
         std::memset(shown.valid, 0, sizeof shown.valid);
         shown.redraw_all = false;
     }
-    // A terminal smaller than the screen shows what fits.
+    // A terminal smaller than the screen shows what fits. Rows that a scroll of video memory
+    // moved are written here again, but only into the curses window: when curses brings the
+    // terminal up to date it finds whole lines that moved and scrolls them with the terminal's
+    // scrolling region, sending only the lines that came in. It knows every column of the
+    // terminal, so that is right on a terminal wider than the screen too.
     const int rows = std::min(LINES, video_rows);
     const int cols = std::min(COLS, video_cols);
     const video_state& v = video();

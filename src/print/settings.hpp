@@ -14,4 +14,7 @@ void set_printer_device(const char* name);
 // A command whose standard input receives the printed listing, in place of the LPT device.
 extern std::string printer_command;
 
+// "prn" and no command, as before the configuration file is read.
+void reset_print_settings();
+
 }  // namespace trvpg

@@ -5,7 +5,6 @@
 #include "data/fields.hpp"
 #include "data/radio_data.hpp"
 #include "link/link.hpp"
-#include "platform/video.hpp"
 #include "radio/codeplug_map.hpp"
 #include "radio/progress.hpp"
 #include "radio/radio.hpp"
@@ -38,7 +37,7 @@ bool open_radio(const char* text, int column) {
     clear_area(area_body);
     clear_area(area_key_labels);
     if (text) write_text_normal(progress_text_row, column, text);
-    platform::video_present();
+    show_now();
     const std::int16_t r = link_open();
     if (r != link_ok) {
         fail(communication_failed);
@@ -150,6 +149,7 @@ void read_radio() {
                 fail(communication_failed);
             } else {
                 decode_codeplug();
+                remember_radio_data();
                 show_message("Radio successfully read", area_status);
             }
             break;
@@ -183,7 +183,7 @@ void program_radio() {
     }
     if (!problem) {
         write_text_normal(progress_text_row, 29, "Radio being programmed");
-        platform::video_present();
+        show_now();
         const std::int16_t serial_check = check_serial_number_match();
         const std::int16_t eeprom_check = serial_check == 0 ? check_eeprom() : 0;
         if (serial_check == -1 || eeprom_check == -1) {
@@ -199,6 +199,7 @@ void program_radio() {
     if (problem) {
         fail(problem);
     } else {
+        remember_radio_data();
         show_message("Radio successfully programmed", area_work_done);
     }
     link_close();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/video.hpp"
+#include "screen/areas.hpp"
 #include "screen/text.hpp"
 
 namespace trvpg {
@@ -25,7 +25,7 @@ void show_progress(int done, int total) {
     // Blanks after the count wipe a longer count of an earlier operation.
     bar += "    ";
     write_text_normal(progress_row, progress_column, bar.c_str());
-    platform::video_present();
+    show_now();
 }
 
 }  // namespace trvpg

@@ -2,11 +2,6 @@
 
 namespace trvpg {
 
-std::int16_t display_is_colour = 1;
-std::uint8_t attr_normal = 0x02;
-std::uint8_t attr_highlight = 0x20;
-std::int16_t cursor_wanted = 0;
-
 namespace {
 
 constexpr std::uint8_t mono_normal = 0x07;
@@ -21,8 +16,19 @@ struct cursor_shape {
 
 constexpr cursor_shape colour_cursor{5, 7};
 constexpr cursor_shape mono_cursor{10, 12};
+// The shape the video card has at power-on, until screen_init reads the real one.
+constexpr cursor_shape power_on_cursor{6, 7};
 
-cursor_shape saved_shape{6, 7};
+}  // namespace
+
+std::int16_t display_is_colour = 1;
+std::uint8_t attr_normal = colour_normal;
+std::uint8_t attr_highlight = colour_highlight;
+std::int16_t cursor_wanted = 0;
+
+namespace {
+
+cursor_shape saved_shape = power_on_cursor;
 cursor_shape program_shape = colour_cursor;
 
 constexpr std::uint8_t vertical_line = 0xB3;
@@ -43,6 +49,15 @@ void screen_init() {
     program_shape = display_is_colour ? colour_cursor : mono_cursor;
     cursor_wanted = 0;
     hide_cursor();
+}
+
+void reset_areas() {
+    display_is_colour = 1;
+    attr_normal = colour_normal;
+    attr_highlight = colour_highlight;
+    cursor_wanted = 0;
+    saved_shape = power_on_cursor;
+    program_shape = colour_cursor;
 }
 
 void screen_restore() {
@@ -92,6 +107,10 @@ void clear_screen() {
 
 int screen_columns() {
     return platform::video_columns();
+}
+
+void show_now() {
+    platform::video_present();
 }
 
 void save_help_areas(help_save_buffer& buffer) {

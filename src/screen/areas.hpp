@@ -66,6 +66,8 @@ extern std::int16_t display_is_colour;
 extern std::uint8_t attr_normal;
 extern std::uint8_t attr_highlight;
 extern std::int16_t cursor_wanted;
+// The colour attributes and cursor shapes of start-up, before screen_init looks at the display.
+void reset_areas();
 
 constexpr int area_cells(int area) {
     const rect& r = screen_area[static_cast<std::size_t>(area)];
@@ -102,6 +104,9 @@ void scroll_rect_up(const rect& r, int lines);
 void scroll_rect_down(const rect& r, int lines);
 void clear_screen();
 int screen_columns();
+// Paints the terminal with the screen as it stands: before a wait that reads no key (the
+// radio), after each step of a long operation, and at the end of the run.
+void show_now();
 
 // Puts the cursor on each cell of the rectangle in turn, row by row and left to right, and
 // calls visit() there.

@@ -103,6 +103,12 @@ void set_help_viewer(help_viewer_fn viewer) {
     help_viewer = viewer ? viewer : no_help;
 }
 
+void reset_keys() {
+    key_poll_mode = 0;
+    case_preserve = 0;
+    help_viewer = no_help;
+}
+
 std::int16_t read_raw_key() {
     if (key_poll_mode == 1) {
         const int b = platform::console_poll_byte();

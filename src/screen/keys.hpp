@@ -29,6 +29,8 @@ extern std::int16_t help_topic;
 // The help viewer that F1 runs; returns key_f10 or key_esc. Installed at start-up.
 using help_viewer_fn = key_code (*)();
 void set_help_viewer(help_viewer_fn viewer);
+// Both modes off and no help viewer, as at start-up.
+void reset_keys();
 
 std::int16_t read_raw_key();
 key_code read_key(std::uint8_t& ch);

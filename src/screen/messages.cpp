@@ -44,6 +44,12 @@ void show_cursor_if_wanted() {
 
 }  // namespace
 
+void reset_messages() {
+    menu_level = 0;
+    help_active = 0;
+    header = header_store{};
+}
+
 void clear_area(int area) {
     int row = 0;
     int col = 0;

@@ -11,6 +11,8 @@ namespace trvpg {
 extern std::int16_t menu_level;
 // 1 while the help viewer is on the screen.
 extern std::int16_t help_active;
+// menu_level, help_active and the saved header lines back to their start-up values.
+void reset_messages();
 
 void clear_area(int area);
 void show_message(const char* text, int area);

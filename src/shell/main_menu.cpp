@@ -3,10 +3,12 @@
 #include "data/fields.hpp"
 #include "data/radio_data.hpp"
 #include "help/help.hpp"
+#include "print/print_menu.hpp"
 #include "screen/areas.hpp"
 #include "screen/keys.hpp"
 #include "screen/messages.hpp"
 #include "screen/text.hpp"
+#include "shell/edit_menu.hpp"
 #include "shell/read_write_menu.hpp"
 
 namespace trvpg {
@@ -44,6 +46,9 @@ void show_model_line() {
 int confirm_exit() {
     show_message(" Exit Programmer", area_question);
     show_message(" Are You Sure (Y/N)", area_question2);
+    // Edits live only in memory until they are saved or programmed.
+    const bool unsaved = radio_data_changed();
+    if (unsaved) show_message("Radio data changed - not saved", area_status);
     int answer = -1;
     while (answer < 0) {
         std::uint8_t ch = 0;
@@ -57,6 +62,7 @@ int confirm_exit() {
         }
     }
     clear_area(area_prompt);
+    if (unsaved) clear_area(area_status);
     return answer;
 }
 
@@ -73,6 +79,14 @@ void run_main_menu() {
                 read_write_menu();
                 show_menu(main_menu);
                 break;
+            case key_f4:
+                edit_menu();
+                show_menu(main_menu);
+                break;
+            case key_f5:
+                print_menu();
+                show_menu(main_menu);
+                break;
             case key_esc:
                 show_menu(main_menu);
                 break;
@@ -81,8 +95,6 @@ void run_main_menu() {
                 quit = confirm_exit() == 1;
                 break;
             default:
-                // F4 (Edit menu) and F5 (Print menu) join F2 and F6-F9 here until those
-                // menus exist.
                 show_message("Invalid key", area_error);
                 break;
         }

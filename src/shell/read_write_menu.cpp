@@ -51,6 +51,7 @@ key_code load_radio_data() {
                                      radio_file_extension, 1, &loaded, check_radio_file);
     set_default_serial_data();
     write_text_normal(model_row, model_column, blank_model);
+    if (loaded == 1) remember_radio_data();
     return key;
 }
 
@@ -73,8 +74,10 @@ key_code save_radio_data() {
     put_radio_field(sf_check_character, serial_set, check);
     help_topic = save_radio_help_topic;
     std::int16_t saved = 0;
-    return save_dialog(radio_data + serial_data_position(), radio_file_length(),
-                       radio_file_extension, &saved, nullptr);
+    const key_code key = save_dialog(radio_data + serial_data_position(), radio_file_length(),
+                                     radio_file_extension, &saved, nullptr);
+    if (saved == 1) remember_radio_data();
+    return key;
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include "data/radio_data.hpp"
 #include "help/help.hpp"
 #include "platform/dos.hpp"
-#include "platform/video.hpp"
 #include "screen/areas.hpp"
 #include "screen/keys.hpp"
 #include "screen/menus.hpp"
@@ -76,6 +75,7 @@ int run_session() {
     if (!quit) {
         compute_field_offsets();
         set_default_data();
+        remember_radio_data();
         clear_screen();
         show_message("KELVANOR RADIO SERVICE SOFTWARE", area_maker);
         show_message("TRV8400 Programmer PKX2207", area_program_title);
@@ -85,7 +85,7 @@ int run_session() {
     }
     clear_screen();
     screen_restore();
-    platform::video_present();
+    show_now();
     return 0;
 }
 

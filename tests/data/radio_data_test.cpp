@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "data/defaults.hpp"
 #include "support/fixture.hpp"
@@ -130,6 +131,39 @@ TEST_F(radio_data_test, serial_defaults_return_after_a_change_but_leave_the_set_
     EXPECT_EQ(radio_field(3, serial_set), "TB8400-5512/00");
     EXPECT_EQ(radio_field(7, serial_set), "000000");
     EXPECT_EQ(radio_field(8, serial_set), "Q");
+}
+
+TEST_F(radio_data_test, changed_means_the_serial_or_personality_set_differs_from_the_copy) {
+    EXPECT_TRUE(radio_data_changed()) << "no copy has been taken yet";
+    remember_radio_data();
+    EXPECT_FALSE(radio_data_changed());
+    struct change_case {
+        int set;  // 0 network
+        int index;
+        const char* text;
+        bool changed;
+    };
+    const change_case cases[] = {
+        {personality_set, 0, "N", true},
+        {personality_set, 137, "2550", true},  // the last byte of the set
+        {serial_set, 0, "06", true},           // the first byte of the set
+        {serial_set, 4, "TR8400123456", true},
+        {serial_set, 8, "Q", false},  // the check character follows from the rest
+        {0, 7, "0100", false},        // network data are only ever loaded
+    };
+    for (const change_case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.set) + "/" + std::to_string(c.index));
+        set_default_data();
+        remember_radio_data();
+        if (c.set == 0) {
+            put_network_field(c.index, c.text);
+        } else {
+            put_radio_field(c.index, c.set, c.text);
+        }
+        EXPECT_EQ(radio_data_changed(), c.changed);
+        remember_radio_data();
+        EXPECT_FALSE(radio_data_changed());
+    }
 }
 
 }  // namespace

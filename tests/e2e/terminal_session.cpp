@@ -18,6 +18,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/scratch.hpp"
+
 namespace trvpg::e2e {
 
 namespace {
@@ -73,12 +75,11 @@ terminal_session::terminal_session(session_options options, std::function<int()>
 }
 
 void terminal_session::start(std::function<int()> body) {
-    char dir[] = "/tmp/trvpg-e2e-XXXXXX";
-    if (!mkdtemp(dir)) {
-        ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
+    directory_ = testing::make_scratch_directory("trvpg-e2e");
+    if (directory_.empty()) {
+        ADD_FAILURE() << "cannot create a temporary directory: " << std::strerror(errno);
         return;
     }
-    directory_ = dir;
 
     vt_ = vterm_new(options_.rows, options_.cols);
     vterm_set_utf8(vt_, 1);
@@ -223,7 +224,7 @@ screen_cell terminal_session::cell(int row, int col) const {
     VTermScreenCell c{};
     if (!vterm_screen_get_cell(screen_, VTermPos{row, col}, &c)) return out;
     if (c.chars[0] == 0) {
-        out.text = " ";
+        out.text.assign(1, ' ');
     } else {
         for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i]; ++i) {
             append_utf8(out.text, c.chars[i]);

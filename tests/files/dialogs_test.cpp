@@ -151,6 +151,28 @@ TEST_F(dialogs_test, a_long_directory_is_paged_49_names_and_a_marker_at_a_time) 
     EXPECT_EQ(load_radio(), key_esc);
 }
 
+TEST_F(dialogs_test, the_first_page_of_10000_files_asks_no_more_status_than_that_of_three) {
+    make_dir("fleet/few");
+    make_dir("fleet/many");
+    for (int i = 0; i < 3; ++i)
+        write_host_file("fleet/few/F" + std::to_string(10000 + i) + ".BMR", "x");
+    for (int i = 0; i < 10000; ++i)
+        write_host_file("fleet/many/F" + std::to_string(10000 + i) + ".BMR", "x");
+    // Status queries of path lookups and of listed entries, up to the wait for the first key.
+    auto status_queries = [&](const char* directory) {
+        std::strcpy(data_path, directory);
+        const int before = disk.calls(dos_call::lookup) + disk.calls(dos_call::entry_status);
+        run_until_waiting([&] { return load_radio(); });
+        return disk.calls(dos_call::lookup) + disk.calls(dos_call::entry_status) - before;
+    };
+    const int few = status_queries("C:\\FLEET\\FEW");
+    const int many = status_queries("C:\\FLEET\\MANY");
+    EXPECT_EQ(trimmed(row_text(0, 42)), " More files Y/N");
+    EXPECT_EQ(load_dir_list.full, 1);
+    EXPECT_EQ(many, few);
+    EXPECT_LT(many, 100);
+}
+
 TEST_F(dialogs_test, the_cursor_keys_move_the_highlight_with_wrapping) {
     // 12 entries: rows of 5, 5 and 2; L = 11.
     for (int i = 0; i < 12; ++i)

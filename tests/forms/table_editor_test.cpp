@@ -6,8 +6,8 @@
 
 #include "forms/checks.hpp"
 #include "forms/tables.hpp"
-#include "help/help.hpp"
 #include "screen/areas.hpp"
+#include "screen/keys.hpp"
 #include "screen/messages.hpp"
 #include "support/fixture.hpp"
 

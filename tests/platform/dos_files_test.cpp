@@ -2,8 +2,10 @@
 
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -282,6 +284,50 @@ TEST_F(dos_files_test, find_lists_in_directory_order_with_exact_attributes) {
     auto device = find_all("C:\\RADIO\\LPT1.BMR", 0, end);
     ASSERT_EQ(device.size(), 1u);
     EXPECT_EQ(device[0].attr, attr_device);
+}
+
+TEST_F(dos_files_test, a_listing_asks_the_status_only_of_entries_whose_type_is_not_given) {
+    make_dir("radio/fleet");
+    write_host_file("radio/van1.bmr", "");
+    write_host_file("radio/van2.bmr", "");
+    ASSERT_EQ(symlink("fleet", disk.host("radio/to_fleet").c_str()), 0);
+    ASSERT_EQ(symlink("van1.bmr", disk.host("radio/to_van1").c_str()), 0);
+    ASSERT_EQ(symlink("nowhere", disk.host("radio/broken").c_str()), 0);
+    ASSERT_EQ(mkfifo(disk.host("radio/pipe").c_str(), 0600), 0);
+
+    // The entries whose type the directory leaves open: the links, and on a file system
+    // without entry types every entry.
+    int untyped = 0;
+    std::size_t typed_files_and_directories = 0;
+    DIR* d = opendir(disk.host("radio").c_str());
+    ASSERT_NE(d, nullptr);
+    while (const dirent* e = readdir(d)) {
+        untyped += e->d_type == DT_UNKNOWN || e->d_type == DT_LNK;
+        typed_files_and_directories += e->d_type == DT_DIR || e->d_type == DT_REG;
+    }
+    closedir(d);
+
+    const int before = disk.calls(dos_call::entry_status);
+    int end = 0;
+    const auto all = find_all("C:\\RADIO\\*.*", attr_directory, end);
+    EXPECT_EQ(disk.calls(dos_call::entry_status) - before, untyped);
+    std::vector<std::pair<std::string, int>> found;
+    for (const auto& e : all)
+        found.emplace_back(e.name, e.attr);
+    std::sort(found.begin(), found.end());
+    // A link lists as what it points to; a broken link and a pipe are not listed.
+    const std::vector<std::pair<std::string, int>> expected = {
+        {".", attr_directory},        {"..", attr_directory},    {"fleet", attr_directory},
+        {"to_fleet", attr_directory}, {"to_van1", attr_archive}, {"van1.bmr", attr_archive},
+        {"van2.bmr", attr_archive},
+    };
+    EXPECT_EQ(found, expected);
+
+    // A status query that fails leaves its entry out.
+    disk.fail(dos_call::entry_status, EIO, 0, -1);
+    const auto without = find_all("C:\\RADIO\\*.*", attr_directory, end);
+    EXPECT_EQ(end, dos_no_more_files);
+    EXPECT_EQ(without.size(), typed_files_and_directories);
 }
 
 // A save-like sequence that makes every kind of call once; the first DOS error, if any. Open

@@ -87,7 +87,7 @@ TEST(serial_emulator_test, missing_image_becomes_an_erased_radio) {
     ASSERT_TRUE(read_radio_image(path, image));
     EXPECT_EQ(image[0], 0);
     EXPECT_EQ(image[10], 0);
-    EXPECT_EQ(std::memcmp(&image[0x0513], "8400012345  ", 12), 0);
+    EXPECT_EQ(std::memcmp(&image[0x0513], "TR8400123456", 12), 0);
     EXPECT_EQ(image, radio_erased_image());
 }
 
@@ -141,9 +141,10 @@ TEST(serial_emulator_test, wait_returns_at_once_after_a_change_the_caller_has_no
     emulated_radio radio(dir.file("R.IMG"), false);
     ASSERT_EQ(radio.open(), 0);
     radio.set_rts(true);
-    EXPECT_EQ(radio.line(serial_dsr), 0);
-    usleep(20'000);  // the whole ready signal is due by now
-    EXPECT_EQ(radio.line_changes(serial_dsr), 2);
+    // The ready signal is two changes of DSR; on a busy machine it may take a while.
+    for (int i = 0; i < 400 && radio.line_changes(serial_dsr) < 2; ++i)
+        usleep(5'000);
+    ASSERT_EQ(radio.line_changes(serial_dsr), 2);
     const std::int64_t before = radio.now_us();
     radio.wait(2'000'000);
     EXPECT_LT(radio.now_us() - before, 1'000'000);

@@ -63,7 +63,7 @@ TEST_F(decoder_test, decodes_crafted_images) {
         {"alert tone continuous", {{0x0454, 0xFF}}, {{71, "N"}, {73, "Y"}, {72, "02.5"}}},
         {"18-bit security serial",
          {{0x046B, 0xFF}, {0x046C, 0xFF}, {0x046D, 0xFF}, {0x0469, 7}, {0x046A, 0xF3}},
-         {{7, "262143", true}, {5, "007", true}, {6, "03", true}, {4, "8400012345  ", true}}},
+         {{7, "262143", true}, {5, "007", true}, {6, "03", true}, {4, "TR8400123456", true}}},
         {"PABX 0x42", {{0x00F5, 0x42}}, {{111, "Y"}, {112, "42"}}},
         {"PABX off", {{0x00F5, 0xFF}}, {{111, "N"}, {112, "00"}}},
         {"PABX nibbles above 9", {{0x00F5, 0x4B}}, {{112, "4b"}}},

@@ -11,9 +11,9 @@
 #include "link/link.hpp"
 #include "link/settings.hpp"
 #include "platform/serial.hpp"
-#include "radio/codeplug_model.hpp"
 #include "radio/radio.hpp"
 #include "screen/areas.hpp"
+#include "support/codeplug_model.hpp"
 #include "support/radio_fixture.hpp"
 #include "support/radio_samples.hpp"
 
@@ -25,6 +25,7 @@ using platform::radio_fault;
 using platform::radio_fault_kind;
 using platform::radio_frame;
 using platform::radio_stall_point;
+using testing::channel_entry;
 using testing::row_text;
 using testing::set_n;
 using testing::set_p;
@@ -147,7 +148,7 @@ TEST_F(drivers_test, each_check_before_programming_has_its_message) {
          [] {
              set_p(4, "40");
              for (int i = 0; i < 32; ++i)
-                 set_p(5 + i, "0" + std::to_string(100 + i) + "NN");
+                 set_p(5 + i, channel_entry(100 + i));
          },
          "Radio successfully programmed"},
         {"area identity 7 with 3 bits", [] { set_p(40, "A007"); }, "Radio successfully programmed"},
@@ -178,6 +179,42 @@ TEST_F(drivers_test, each_check_before_programming_has_its_message) {
             EXPECT_EQ(row_text(12, 29, 50), "Radio being programmed");
         }
         std::remove(image_path.c_str());
+    }
+}
+
+// What the terminal showed on row 12 at each presentation, and the frames the radio had
+// accepted by then.
+struct watching_display : platform::memory_display {
+    std::function<std::size_t()> frames_so_far;
+    std::vector<std::pair<std::string, std::size_t>> shown;
+    void present() override {
+        ++presents;
+        shown.emplace_back(row_text(12), frames_so_far());
+    }
+};
+
+TEST_F(drivers_test, the_terminal_shows_what_a_driver_does_before_the_radio_is_asked) {
+    const struct {
+        void (*driver)();
+        const char* text;
+    } cases[] = {
+        {read_radio, "Radio being read"},
+        {program_radio, "Radio being programmed"},
+        {erase_radio, "Radio being erased"},
+    };
+    for (const auto& c : cases) {
+        watching_display screen;
+        screen.frames_so_far = [&] { return radio->frames().size(); };
+        radio->clear_frames();
+        platform::set_display(&screen);
+        c.driver();
+        platform::set_display(&display);
+        const auto first = std::find_if(screen.shown.begin(), screen.shown.end(), [&](auto& s) {
+            return s.first.find(c.text) != std::string::npos;
+        });
+        ASSERT_NE(first, screen.shown.end()) << c.text << " never reached the terminal";
+        EXPECT_EQ(first->second, 0u) << c.text << " appeared only after the radio was asked";
+        EXPECT_GT(radio->frames().size(), 0u);
     }
 }
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "link/link.hpp"
-#include "radio/codeplug_model.hpp"
 #include "radio/radio.hpp"
+#include "support/codeplug_model.hpp"
 #include "support/radio_fixture.hpp"
 #include "support/radio_samples.hpp"
 
@@ -17,6 +17,7 @@ using platform::radio_eeprom;
 using platform::radio_fault;
 using platform::radio_fault_kind;
 using platform::radio_frame;
+using testing::channel_entry;
 using testing::codeplug_model;
 using testing::set_n;
 using testing::set_p;
@@ -87,7 +88,7 @@ TEST_F(codeplug_test, programming_writes_every_item_in_order) {
     for (const int a : {0x0000, 0x048C, 0x048D, 0x04B7, 0x027F, 0x0280, 0x048F, 0x0491}) {
         EXPECT_EQ(after[a], before[a]) << std::hex << a;
     }
-    EXPECT_EQ(std::string(after.begin() + 0x0513, after.begin() + 0x051F), "8400012345  ");
+    EXPECT_EQ(std::string(after.begin() + 0x0513, after.begin() + 0x051F), "TR8400123456");
 }
 
 TEST_F(codeplug_test, progress_counts_to_the_total_known_before_the_first_write) {
@@ -117,7 +118,7 @@ TEST_F(codeplug_test, programming_edge_cases) {
          [] {
              set_p(4, "40");
              for (int i = 0; i < 32; ++i)
-                 set_p(5 + i, "0" + std::to_string(100 + i) + "NN");
+                 set_p(5 + i, channel_entry(100 + i));
          },
          [](const radio_eeprom& e) {
              EXPECT_EQ(e[0x0279], 40);

@@ -175,6 +175,54 @@ TEST_F(config_test, host_settings_are_taken_as_written) {
     }
 }
 
+TEST_F(config_test, a_carriage_return_before_the_line_feed_is_never_part_of_a_value) {
+    struct settings {
+        std::string printer, help, data, device, emulator, command, trace;
+        int port;
+        bool fast;
+        bool operator==(const settings&) const = default;
+    };
+    const auto read_back = [&](const std::string& file) {
+        configure(file);
+        return settings{printer_device,
+                        help_directory,
+                        data_path,
+                        link_settings.serial_device,
+                        link_settings.radio_emulator,
+                        printer_command,
+                        link_settings.trace_path,
+                        serial_port_number,
+                        link_settings.emulator_fast};
+    };
+    const auto with_crlf = [](std::string file) {
+        for (std::size_t at = file.find('\n'); at != file.npos; at = file.find('\n', at + 2))
+            file.insert(at, "\r");
+        return file;
+    };
+    const std::string common =
+        "printer_port LPT2\nserial_port COM2\nhelp_file_path C:\\HELP\n"
+        "data_file_path C:\\RADIO\nprinter_command cat >> listing.txt\n"
+        "link_trace /tmp/trace.log\n";
+    const struct {
+        std::string file;
+        settings expected;
+    } cases[] = {
+        {common + "serial_device /dev/ttyUSB0\n",
+         {"LPT2", "C:\\HELP", "C:\\RADIO", "/dev/ttyUSB0", "", "cat >> listing.txt",
+          "/tmp/trace.log", 1, false}},
+        {common + "radio_emulator radio.img fast\n",
+         {"LPT2", "C:\\HELP", "C:\\RADIO", "", "radio.img", "cat >> listing.txt", "/tmp/trace.log",
+          1, true}},
+        {common + "radio_emulator radio.img\n",
+         {"LPT2", "C:\\HELP", "C:\\RADIO", "", "radio.img", "cat >> listing.txt", "/tmp/trace.log",
+          1, false}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(read_back(c.file) == c.expected) << c.file;
+        EXPECT_TRUE(read_back(with_crlf(c.file)) == c.expected) << with_crlf(c.file);
+    }
+}
+
 TEST_F(config_test, check_directory_path_results) {
     struct {
         const char* path;

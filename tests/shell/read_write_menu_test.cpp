@@ -104,6 +104,29 @@ TEST_F(read_write_menu_test, f8_erases_only_after_yes) {
     EXPECT_EQ(trimmed(row_text(2, 42)), "Radio not programmed");
 }
 
+TEST_F(read_write_menu_test, data_count_as_kept_after_programming_or_reading_only) {
+    remember_radio_data();
+    put_radio_field(75, personality_set, "EDITED    ");
+    press_f(7);
+    EXPECT_EQ(run(), key_f10);
+    EXPECT_EQ(radio->eeprom()[0x000B], 'E');
+    EXPECT_FALSE(radio_data_changed()) << "programmed";
+
+    // A failed programming run keeps nothing.
+    put_radio_field(75, personality_set, "AGAIN     ");
+    put_radio_field(4, serial_set, "XX0000000000");
+    press_f(7);
+    run_until_waiting();
+    EXPECT_EQ(trimmed(row_text(2, 42)), "Serial Number Inconsistancy");
+    EXPECT_TRUE(radio_data_changed());
+
+    press_f(6);
+    run_until_waiting();
+    EXPECT_EQ(trimmed(row_text(2, 42)), "Radio successfully read");
+    EXPECT_EQ(radio_field(75, personality_set), "EDITED    ");
+    EXPECT_FALSE(radio_data_changed()) << "read";
+}
+
 TEST_F(read_write_menu_test, f8_asks_its_question) {
     press_f(8);
     run_until_waiting();
@@ -240,6 +263,49 @@ TEST_F(read_write_files_test, a_saved_file_carries_the_check_character_of_the_da
     EXPECT_EQ(saved, std::string(radio_data + serial_data_position(), 856));
     EXPECT_EQ(check_radio_file(saved.data()), 1);
     EXPECT_NE(radio_field(8, serial_set), "?");
+}
+
+TEST_F(read_write_files_test, data_count_as_kept_after_a_load_or_a_save_only) {
+    write_host_file("fleet/VAN1.BMR", radio_file("DEPOT 7", "TRV123456789"));
+    remember_radio_data();
+    put_radio_field(75, personality_set, "EDITED    ");
+    EXPECT_TRUE(radio_data_changed());
+    // Loading refused at the question: the edits are still not saved.
+    press_f(2);
+    enter_name("C:\\FLEET\\VAN1");
+    type("N");
+    press_f(10);
+    press_f(10);
+    EXPECT_EQ(read_write_menu(), key_f10);
+    EXPECT_TRUE(radio_data_changed());
+    press_f(2);
+    enter_name("C:\\FLEET\\VAN1");
+    type("Y");
+    press_f(10);
+    press_f(10);
+    EXPECT_EQ(read_write_menu(), key_f10);
+    EXPECT_FALSE(radio_data_changed()) << "loaded";
+
+    put_radio_field(75, personality_set, "EDITED    ");
+    press_f(5);
+    enter_name("C:\\FLEET\\VAN2");
+    press_f(10);
+    press_f(10);
+    EXPECT_EQ(read_write_menu(), key_f10);
+    const std::size_t initial_text =
+        static_cast<std::size_t>(serial_data_length() + personality_field_table[75].offset);
+    EXPECT_EQ(read_host_file("fleet/VAN2.BMR").substr(initial_text, 10), "EDITED    ");
+    EXPECT_FALSE(radio_data_changed()) << "saved";
+    // A network file leaves the radio's own data as they were.
+    put_radio_field(75, personality_set, "AGAIN     ");
+    write_host_file("fleet/NET1.BMN", network_file("0100"));
+    press_f(3);
+    enter_name("C:\\FLEET\\NET1");
+    press_f(10);
+    press_f(10);
+    EXPECT_EQ(read_write_menu(), key_f10);
+    EXPECT_EQ(network_field(7), "0100");
+    EXPECT_TRUE(radio_data_changed());
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "support/fixture.hpp"
 
-#include <cstring>
-
 #include "data/radio_data.hpp"
 #include "files/data_files.hpp"
 #include "files/dialogs.hpp"
@@ -14,6 +12,10 @@
 #include "link/settings.hpp"
 #include "platform/dos.hpp"
 #include "platform/dos_files.hpp"
+#include "platform/printer.hpp"
+#include "platform/serial.hpp"
+#include "print/listing.hpp"
+#include "print/output.hpp"
 #include "print/settings.hpp"
 #include "screen/areas.hpp"
 #include "screen/keys.hpp"
@@ -22,47 +24,37 @@
 namespace trvpg::testing {
 
 void reset_file_globals() {
-    data_path[0] = '\0';
-    file_spec[0] = '\0';
-    last_good_spec[0] = '\0';
-    listed_directory[0] = '\0';
-    listed_base[0] = '\0';
-    load_dir_list = dir_list{};
-    save_dir_list = dir_list{};
-    list_selection = -1;
-    network_data_loaded = 0;
-    std::strcpy(printer_device, "prn");
-    printer_command.clear();
-    serial_port_number = 0;
-    link_settings = link_host_settings{};
-    help_directory[0] = '\0';
-    platform::set_dos_disk(nullptr);
+    reset_paths();
+    reset_data_files();
+    reset_dialogs();
+    reset_print_settings();
+    reset_link_settings();
+    reset_help();
+    platform::reset_dos_files();
 }
 
 void reset_globals() {
     platform::video_reset();
     platform::set_display(nullptr);
     platform::set_console(nullptr);
-    platform::set_clock(nullptr);
-    platform::reset_dos_version();
-    platform::critical_error_code = 0;
-    key_poll_mode = 0;
-    case_preserve = 0;
-    menu_level = 0;
-    help_active = 0;
-    cursor_wanted = 0;
-    help_topic = 0;
-    display_is_colour = 1;
-    attr_normal = 0x02;
-    attr_highlight = 0x20;
+    platform::reset_dos();
+    // The link closes its port on the port number it has, before the settings change it.
+    reset_link();
+    platform::reset_serial();
+    platform::reset_printer();
+    reset_areas();
+    reset_keys();
+    reset_messages();
+    reset_radio_data();
+    reset_file_globals();
+    // What a session sets up first: help on F1 and the field offsets.
     set_help_viewer(show_help);
     compute_field_offsets();
-    link_use_device(nullptr);
-    codeplug_image.fill(0);
-    reset_file_globals();
     reset_forms();
     reset_checks();
     reset_tables();
+    reset_output();
+    reset_listing();
 }
 
 std::string row_text(int row, int first, int last) {

@@ -18,10 +18,11 @@ struct script_exhausted : std::runtime_error {
         : std::runtime_error("the program asked for more keys than the script had") {}
 };
 
-// Puts every global of the program back to its start-up value.
+// Puts every global of the program back to its start-up value, with help on F1 and the
+// field offsets computed, as a session starts.
 void reset_globals();
-// The part of it for data_path, file_spec, network_data_loaded, the printer, link and help
-// settings, and the DOS disk (the host disk again).
+// The part of it for the files' paths, names and listings, the printer, link and help
+// settings, and the DOS files (every handle closed, the host disk again).
 void reset_file_globals();
 
 // Text of a screen row, columns first to last inclusive.

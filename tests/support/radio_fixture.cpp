@@ -1,32 +1,26 @@
 #include "support/radio_fixture.hpp"
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "link/link.hpp"
 #include "link/settings.hpp"
 #include "support/radio_samples.hpp"
+#include "support/scratch.hpp"
 
 namespace trvpg::testing {
 
-temp_dir::temp_dir() {
-    char pattern[] = "/tmp/trvpg-test-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (!made) ADD_FAILURE() << "cannot create a temporary directory";
-    path = made ? made : "/tmp";
+temp_dir::temp_dir() : path(make_scratch_directory("trvpg-test")) {
+    if (path.empty()) ADD_FAILURE() << "cannot create a temporary directory";
 }
 
 temp_dir::~temp_dir() {
     std::error_code ec;
-    if (path != "/tmp") std::filesystem::remove_all(path, ec);
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
 }
 
 void reset_link_globals() {
-    link_close();
-    link_use_device(nullptr);
-    link_set_port(0);
-    link_settings = link_host_settings{};
-    codeplug_image.fill(0);
+    reset_link();
+    reset_link_settings();
 }
 
 void radio_test::SetUp() {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "data/defaults.hpp"
 #include "data/radio_data.hpp"
 #include "platform/serial_emulator.hpp"
@@ -35,6 +37,12 @@ std::string n(int field) {
 }
 std::string s(int field) {
     return radio_field(field, serial_set);
+}
+
+std::string channel_entry(int channel) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04dNN", channel);
+    return text;
 }
 
 void set_bench_radio() {

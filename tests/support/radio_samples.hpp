@@ -17,4 +17,7 @@ std::string p(int field);
 std::string n(int field);
 std::string s(int field);
 
+// A personality channel entry: the channel in four digits, then "NN" ("0100NN").
+std::string channel_entry(int channel);
+
 }  // namespace trvpg::testing

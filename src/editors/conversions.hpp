@@ -1,0 +1,19 @@
+// The conversions between radio_data and the values of the personality and serial-number
+// forms: what a form shows is filled from the record before it runs, and stored back after.
+#pragma once
+
+namespace trvpg {
+
+// Sets the option kinds, value texts and table rows of the personality form (number 1) from
+// personality_data; every piece the conversion owns is set, whatever the last run left.
+void personality_to_form(int form_number);
+// Writes every personality field back from the form, except the network identity value when
+// neither identity option is on. A table count always matches the rows written.
+void form_to_personality(int form_number);
+
+// Fills the six value texts of the serial-number form from serial_data.
+void serial_to_form();
+// Stores the Radio Serial Number, the one serial field the form edits.
+void form_to_serial();
+
+}  // namespace trvpg
