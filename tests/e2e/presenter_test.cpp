@@ -1,5 +1,6 @@
-// The terminal presenter on its own: a child draws into video memory and presents, one step
-// per key; the screen it produces is read back through the emulator.
+// The terminal presenter: on its own, a child drawing into video memory and presenting one
+// step per key, and under the real program's personality form; the screen it produces is
+// read back through the emulator.
 #include <gtest/gtest.h>
 
 #include <cstdint>
