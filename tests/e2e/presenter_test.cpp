@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -249,21 +248,21 @@ TEST(Presenter, ScrolledRowsShowTheSameAndCostAboutTheLinesThatCameIn) {
 std::vector<std::string> screen_image(const terminal_session& s) {
     std::vector<std::string> image;
     for (int row = 0; row < s.options().rows; ++row) {
-        std::ostringstream line;
-        line << s.row_text(row) << " |";
+        std::string looks;
         for (int col = 0; col < s.options().cols; ++col) {
             const screen_cell c = s.cell(row, col);
-            line << ' ' << c.fg << '/' << c.bg << (c.reverse ? "r" : "") << (c.bold ? "b" : "");
+            looks += ' ';
+            looks += std::to_string(c.fg);
+            looks += '/';
+            looks += std::to_string(c.bg);
+            if (c.reverse) looks += 'r';
+            if (c.bold) looks += 'b';
         }
-        image.push_back(line.str());
+        image.push_back(s.row_text(row) + " |" + looks);
     }
-    std::ostringstream cursor;
-    if (s.cursor_visible()) {
-        cursor << "cursor at " << s.cursor().row << ',' << s.cursor().col;
-    } else {
-        cursor << "cursor hidden";
-    }
-    image.push_back(cursor.str());
+    image.push_back(s.cursor_visible() ? "cursor at " + std::to_string(s.cursor().row) + "," +
+                                             std::to_string(s.cursor().col)
+                                       : "cursor hidden");
     return image;
 }
 
