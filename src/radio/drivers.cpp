@@ -31,6 +31,14 @@ void fail(const char* message) {
     show_message(message, area_error);
 }
 
+// How every driver ends once the port was open: the port closed, and a note in the refusal
+// line when the link trace had to be dropped.
+void close_radio() {
+    link_close();
+    const std::string trace = link_trace_problem(reason_width);
+    if (!trace.empty()) show_message(trace.c_str(), area_error_detail);
+}
+
 // How every driver begins: the body cleared, the line opened, a radio found. False when
 // the driver must end (the port is then closed, or was never opened).
 bool open_radio(const char* text, int column) {
@@ -46,7 +54,7 @@ bool open_radio(const char* text, int column) {
     }
     if (link_connect() != link_ok) {
         fail(communication_failed);
-        link_close();
+        close_radio();
         return false;
     }
     return true;
@@ -154,7 +162,7 @@ void read_radio() {
             }
             break;
     }
-    link_close();
+    close_radio();
 }
 
 void program_radio() {
@@ -202,7 +210,7 @@ void program_radio() {
         remember_radio_data();
         show_message("Radio successfully programmed", area_work_done);
     }
-    link_close();
+    close_radio();
 }
 
 void erase_radio() {
@@ -222,7 +230,7 @@ void erase_radio() {
             }
             break;
     }
-    link_close();
+    close_radio();
 }
 
 }  // namespace trvpg
