@@ -5,6 +5,8 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 # The configure step compares the flags through the environment, whatever quotes they hold.
 export CMAKE_FLAGS
+# The install prefix is built into the program (where it finds the installed help texts).
+export TRVPG_PREFIX := $(abspath $(PREFIX))
 
 .PHONY: all deps configure test sanitize fuzz bench demo install clean format lint \
 	check-format check-includes
@@ -16,13 +18,15 @@ deps:
 	@sh scripts/check-deps
 
 # cmake runs on a fresh cache when the build directory is new or was configured with other
-# CMAKE_FLAGS (kept in $(BUILD)/cmake-flags), so that a flag left out goes back to its default.
+# CMAKE_FLAGS or another PREFIX (kept in $(BUILD)/cmake-flags), so that a flag left out goes
+# back to its default.
 configure: deps
-	@if [ ! -f $(BUILD)/CMakeCache.txt ] || \
-	    [ "$$(cat $(BUILD)/cmake-flags 2>/dev/null)" != "$$CMAKE_FLAGS" ]; then \
+	@key="$$CMAKE_FLAGS prefix=$$TRVPG_PREFIX"; \
+	if [ ! -f $(BUILD)/CMakeCache.txt ] || \
+	    [ "$$(cat $(BUILD)/cmake-flags 2>/dev/null)" != "$$key" ]; then \
 	    rm -f $(BUILD)/CMakeCache.txt && \
-	    cmake -S . -B $(BUILD) $(CMAKE_FLAGS) && \
-	    printf '%s\n' "$$CMAKE_FLAGS" > $(BUILD)/cmake-flags; \
+	    cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX="$$TRVPG_PREFIX" $(CMAKE_FLAGS) && \
+	    printf '%s\n' "$$key" > $(BUILD)/cmake-flags; \
 	fi
 
 test: all
@@ -50,7 +54,7 @@ demo: configure
 	sh scripts/demo $(BUILD)
 
 install: all
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	cmake --install $(BUILD) --prefix "$$TRVPG_PREFIX"
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.hpp')
@@ -66,4 +70,4 @@ check-includes:
 	sh scripts/check-includes
 
 clean:
-	rm -rf $(BUILD) build-sanitize build-fuzz
+	rm -rf $(BUILD) build-release build-sanitize build-fuzz

@@ -325,9 +325,32 @@ std::string link_device_name() {
                                                : link_settings.serial_device;
 }
 
-std::string link_open_problem(std::int16_t code, std::size_t max_length) {
-    const char* text = platform::serial_open_error_text(code);
-    const std::string reason = std::string(": ") + (*text ? text : "cannot be opened");
+namespace {
+
+const char* failure_text(std::int16_t code) {
+    switch (code) {
+        case link_no_answer:
+            return "no answer from the radio";
+        case link_timeout:
+            return "the radio stopped answering";
+        case link_bad_length:
+        case link_bad_start:
+        case link_bad_reply_code:
+        case link_bad_check:
+            return "garbled reply from the radio";
+        case link_verify_mismatch:
+            return "a written byte did not stick";
+        default: {
+            const char* text = platform::serial_open_error_text(code);
+            return *text ? text : "cannot be opened";
+        }
+    }
+}
+
+}  // namespace
+
+std::string link_problem(std::int16_t code, std::size_t max_length) {
+    const std::string reason = std::string(": ") + failure_text(code);
     std::string name = link_device_name();
     if (reason.size() >= max_length) return reason.substr(2, max_length);
     if (name.size() + reason.size() > max_length) {

@@ -17,6 +17,9 @@ struct console {
     virtual ~console() = default;
     // The next byte of the key stream, waiting at most timeout_ms; -1 when none came.
     virtual int read_byte(int timeout_ms) = 0;
+    // Drops every key typed so far and not yet read; a console that keeps none has nothing
+    // to drop.
+    virtual void discard_pending() {}
 };
 
 void set_console(console* c);
@@ -44,6 +47,9 @@ struct scripted_console : console {
         push(scan);
     }
     int read_byte(int timeout_ms) override;
+    // The script stands for keys typed later, so it is kept; the calls are counted.
+    void discard_pending() override { ++discards; }
+    int discards = 0;
 };
 
 }  // namespace trvpg::platform

@@ -716,23 +716,43 @@ char dos_current_drive() {
     return dos_drive_letter;
 }
 
-std::string dos_current_directory() {
-    dos_disk& disk = current_dos_disk();
-    const std::string root = disk.root();
-    const std::string cwd = disk.current_directory();
-    std::string relative;
+namespace {
+
+// The host path below the disk's root, with backslashes; false when it is not below it.
+bool below_root(const std::string& host_path, std::string& relative) {
+    const std::string root = current_dos_disk().root();
+    relative.clear();
     if (root == "/") {
-        if (!cwd.empty() && cwd[0] == '/') relative = cwd.substr(1);
-    } else if (cwd.size() > root.size() && cwd.compare(0, root.size(), root) == 0 &&
-               cwd[root.size()] == '/') {
-        relative = cwd.substr(root.size() + 1);
+        if (host_path.empty() || host_path[0] != '/') return false;
+        relative = host_path.substr(1);
+    } else if (host_path == root) {
+        relative.clear();
+    } else if (host_path.size() > root.size() && host_path.compare(0, root.size(), root) == 0 &&
+               host_path[root.size()] == '/') {
+        relative = host_path.substr(root.size() + 1);
+    } else {
+        return false;
     }
     while (!relative.empty() && relative.back() == '/')
         relative.pop_back();
     for (char& c : relative) {
         if (c == '/') c = '\\';
     }
+    return true;
+}
+
+}  // namespace
+
+std::string dos_current_directory() {
+    std::string relative;
+    below_root(current_dos_disk().current_directory(), relative);
     return relative;
+}
+
+std::string dos_path_of_host(const std::string& host_path) {
+    std::string relative;
+    if (!below_root(host_path, relative)) return "";
+    return std::string(1, dos_drive_letter) + ":\\" + relative;
 }
 
 }  // namespace trvpg::platform

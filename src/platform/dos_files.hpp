@@ -213,5 +213,8 @@ char dos_current_drive();
 // The current directory of drive C: without drive or leading backslash ("" at the root),
 // with backslashes between components.
 std::string dos_current_directory();
+// The DOS path of an absolute host path ("/usr/share" -> "C:\\usr\\share"); "" when the path
+// is not on drive C:.
+std::string dos_path_of_host(const std::string& host_path);
 
 }  // namespace trvpg::platform

@@ -12,9 +12,11 @@
 #include <algorithm>
 #include <chrono>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <string>
 #include <vector>
 
 #include "platform/terminal_tables.hpp"
@@ -159,8 +161,73 @@ void draw_cell(int row, int col, cell c) {
     mvwaddch(stdscr, row, col, glyph | attrs | static_cast<chtype>(COLOR_PAIR(pair)));
 }
 
+// ---- A terminal too small for the screen ----
+
+// The size the notice was drawn for; -1 while the screen itself is shown.
+int notice_lines = -1;
+int notice_cols = -1;
+
+bool notice_shown() {
+    return notice_lines >= 0;
+}
+
+// Takes the terminal's size now, so that a resize during long work, when no key is read, is
+// seen at the next presentation.
+void follow_terminal_size() {
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return;
+    if (ws.ws_row != LINES || ws.ws_col != COLS) resizeterm(ws.ws_row, ws.ws_col);
+}
+
+// Draws the notice line by line, cut to the width of the terminal, around its middle row.
+void draw_size_notice() {
+    char text[128];
+    std::snprintf(text, sizeof text,
+                  "trvpg needs a terminal of %dx%d - this one is %dx%d: enlarge it", video_cols,
+                  video_rows, COLS, LINES);
+    const std::string notice = text;
+    const int width = std::max(COLS, 1);
+    const int lines = static_cast<int>((notice.size() + static_cast<std::size_t>(width) - 1) /
+                                       static_cast<std::size_t>(width));
+    const int top = std::max((LINES - lines) / 2, 0);
+    const int left = lines == 1 ? (COLS - static_cast<int>(notice.size())) / 2 : 0;
+    werase(stdscr);
+    wattrset(stdscr, A_NORMAL);
+    for (int i = 0; i < lines && top + i < LINES; ++i) {
+        const std::string part =
+            notice.substr(static_cast<std::size_t>(i * width), static_cast<std::size_t>(width));
+        mvwaddnstr(stdscr, top + i, left, part.c_str(), width);
+    }
+    curs_set(0);
+    leaveok(stdscr, TRUE);
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+// With fewer rows or columns than the screen has, shows the notice in place of the screen and
+// returns true. Video memory stays as it is: once the terminal is large enough again, the
+// whole screen is drawn anew.
+bool present_size_notice() {
+    follow_terminal_size();
+    if (LINES >= video_rows && COLS >= video_cols) {
+        if (notice_shown()) {
+            notice_lines = notice_cols = -1;
+            shown.redraw_all = true;
+            shown.cursor = -1;
+        }
+        return false;
+    }
+    if (LINES != notice_lines || COLS != notice_cols) {
+        notice_lines = LINES;
+        notice_cols = COLS;
+        draw_size_notice();
+    }
+    return true;
+}
+
 void present_now() {
     if (!curses_running) return;
+    if (present_size_notice()) return;
     if (LINES != shown.lines || COLS != shown.cols) {
         shown.lines = LINES;
         shown.cols = COLS;
@@ -172,7 +239,11 @@ void present_now() {
         std::memset(shown.valid, 0, sizeof shown.valid);
         shown.redraw_all = false;
     }
-    // A terminal smaller than the screen shows what fits.
+    // A terminal smaller than the screen shows what fits. Rows that a scroll of video memory
+    // moved are written here again, but only into the curses window: when curses brings the
+    // terminal up to date it finds whole lines that moved and scrolls them with the terminal's
+    // scrolling region, sending only the lines that came in. It knows every column of the
+    // terminal, so that is right on a terminal wider than the screen too.
     const int rows = std::min(LINES, video_rows);
     const int cols = std::min(COLS, video_cols);
     const video_state& v = video();
@@ -366,8 +437,18 @@ struct terminal_console final : console {
             } else {
                 queue(translate_char(static_cast<char32_t>(wc)));
             }
+            // Keys typed at the notice act on no screen the user can see.
+            if (notice_shown()) {
+                queued_count = queued_next = 0;
+                continue;
+            }
             return take();
         }
+    }
+
+    void discard_pending() override {
+        queued_count = queued_next = 0;
+        if (curses_running) flushinp();
     }
 };
 terminal_console the_console;
@@ -440,6 +521,7 @@ bool terminal_start() {
     bind_keys();
     prepare_reset_bytes();
     shown = presented_screen{};
+    notice_lines = notice_cols = -1;
     set_display(&the_display);
     set_console(&the_console);
     static const bool stop_at_exit = std::atexit(terminal_stop) == 0;

@@ -1,7 +1,6 @@
 #include "print/print_menu.hpp"
 
 #include "forms/form.hpp"
-#include "help/help.hpp"
 #include "print/listing.hpp"
 #include "screen/areas.hpp"
 #include "screen/messages.hpp"

@@ -25,6 +25,9 @@ constexpr std::uint16_t marker_programmed = 0x000A;
 
 constexpr int serial_number_length = 12;
 
+// A read copies the codeplug in blocks.
+constexpr int codeplug_blocks = codeplug_size / block_length;
+
 const char* const communication_failed = "Radio communication failed";
 
 void fail(const char* message) {
@@ -39,21 +42,29 @@ void close_radio() {
     if (!trace.empty()) show_message(trace.c_str(), area_error_detail);
 }
 
-// How every driver begins: the body cleared, the line opened, a radio found. False when
-// the driver must end (the port is then closed, or was never opened).
-bool open_radio(const char* text, int column) {
+// "Radio communication failed", and beneath it the device and what went wrong.
+void fail_on_link(std::int16_t code) {
+    fail(communication_failed);
+    show_message(link_problem(code, reason_width).c_str(), area_error_detail);
+}
+
+// How every driver begins: the body cleared, the line opened, a radio found. The empty
+// progress bar of the whole operation (of `operations` steps) shows while the link waits for
+// the radio. False when the driver must end (the port is then closed, or was never opened).
+bool open_radio(const char* text, int column, int operations) {
     clear_area(area_body);
     clear_area(area_key_labels);
     if (text) write_text_normal(progress_text_row, column, text);
     show_now();
     const std::int16_t r = link_open();
     if (r != link_ok) {
-        fail(communication_failed);
-        show_message(link_open_problem(r, reason_width).c_str(), area_error_detail);
+        fail_on_link(r);
         return false;
     }
-    if (link_connect() != link_ok) {
-        fail(communication_failed);
+    show_progress(0, operations);
+    const std::int16_t answer = link_connect();
+    if (answer != link_ok) {
+        fail_on_link(answer);
         close_radio();
         return false;
     }
@@ -72,7 +83,7 @@ std::int16_t check_codeplug_state() {
 }
 
 std::int16_t read_codeplug() {
-    constexpr int blocks = codeplug_size / block_length;
+    constexpr int blocks = codeplug_blocks;
     show_progress(0, blocks);
     for (int i = 0; i < blocks; ++i) {
         const int address = i * block_length;
@@ -141,7 +152,7 @@ std::int16_t check_eeprom() {
 }
 
 void read_radio() {
-    if (!open_radio("Radio being read", 32)) return;
+    if (!open_radio("Radio being read", 32, codeplug_blocks)) return;
     switch (check_codeplug_state()) {
         case -1:
             fail(communication_failed);
@@ -153,8 +164,8 @@ void read_radio() {
             fail("Radio not programmed");
             break;
         default:
-            if (read_codeplug() != 0) {
-                fail(communication_failed);
+            if (const std::int16_t r = read_codeplug(); r != 0) {
+                fail_on_link(r);
             } else {
                 decode_codeplug();
                 remember_radio_data();
@@ -166,7 +177,7 @@ void read_radio() {
 }
 
 void program_radio() {
-    if (!open_radio(nullptr, 0)) return;
+    if (!open_radio(nullptr, 0, program_operation_count())) return;
     const char* problem = nullptr;
     switch (check_required_data()) {
         case -1:
@@ -214,7 +225,7 @@ void program_radio() {
 }
 
 void erase_radio() {
-    if (!open_radio("Radio being erased", 32)) return;
+    if (!open_radio("Radio being erased", 32, erase_operation_count())) return;
     switch (check_eeprom()) {
         case -1:
             fail(communication_failed);

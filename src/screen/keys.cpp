@@ -109,6 +109,10 @@ void reset_keys() {
     help_viewer = no_help;
 }
 
+void discard_typed_keys() {
+    platform::current_console().discard_pending();
+}
+
 std::int16_t read_raw_key() {
     if (key_poll_mode == 1) {
         const int b = platform::console_poll_byte();

@@ -13,6 +13,8 @@
 
 namespace trvpg {
 
+std::string installed_help_directory = TRVPG_INSTALLED_HELP_DIR;
+
 namespace {
 
 namespace dos = platform;
@@ -151,7 +153,19 @@ void apply_line(std::string_view raw, keys_seen& seen) {
     }
 }
 
+// Help from the installed help texts, when the current directory holds none of its own.
+void use_installed_help() {
+    if (help_texts_present("")) return;
+    const std::string dir = dos::dos_path_of_host(installed_help_directory);
+    if (dir.empty() || check_directory_path(dir.c_str(), "HLP") != path_is_directory) return;
+    if (help_texts_present(dir.c_str())) set_help_directory(dir.c_str());
+}
+
 }  // namespace
+
+void reset_installed_help_directory() {
+    installed_help_directory = TRVPG_INSTALLED_HELP_DIR;
+}
 
 void read_configuration() {
     link_settings = link_host_settings{};
@@ -181,7 +195,10 @@ void read_configuration() {
 
     if (!seen.printer) set_printer_device("LPT1");
     if (!seen.serial) link_set_port(0);
-    if (!seen.help) set_help_directory("");
+    if (!seen.help) {
+        set_help_directory("");
+        use_installed_help();
+    }
     if (!seen.data) set_default_data_path();
 }
 

@@ -3,6 +3,7 @@
 #include "data/fields.hpp"
 #include "data/radio_data.hpp"
 #include "help/help.hpp"
+#include "print/print_menu.hpp"
 #include "screen/areas.hpp"
 #include "screen/keys.hpp"
 #include "screen/messages.hpp"
@@ -82,6 +83,10 @@ void run_main_menu() {
                 edit_menu();
                 show_menu(main_menu);
                 break;
+            case key_f5:
+                print_menu();
+                show_menu(main_menu);
+                break;
             case key_esc:
                 show_menu(main_menu);
                 break;
@@ -90,7 +95,6 @@ void run_main_menu() {
                 quit = confirm_exit() == 1;
                 break;
             default:
-                // F5 (Print menu) joins F2 and F6-F9 here until that menu exists.
                 show_message("Invalid key", area_error);
                 break;
         }

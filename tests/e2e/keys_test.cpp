@@ -208,7 +208,8 @@ TEST(Keys, FunctionKeysAndEscAtTheMainMenuOnEveryTerminal) {
             ASSERT_TRUE(s.wait_until([&] { return header_right(s, 0) == blanks(39); })) << name;
         };
         for (int n = 2; n <= 9; ++n) {
-            if (n == 3 || n == 4) continue;  // F3 and F4 open the Read/Write and Edit menus
+            // F3, F4 and F5 open the Read/Write, Edit and Print menus.
+            if (n == 3 || n == 4 || n == 5) continue;
             const std::string cap = "kf" + std::to_string(n);
             expect_invalid(cap, sequence_for(term, cap.c_str()));
         }

@@ -1,9 +1,12 @@
-// The terminal presenter on its own: a child draws into video memory and presents, one step
-// per key; the screen it produces is read back through the emulator.
+// The terminal presenter: on its own, a child drawing into video memory and presenting one
+// step per key, and under the real program's personality form; the screen it produces is
+// read back through the emulator.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "e2e/program_screens.hpp"
 #include "e2e/terminal_session.hpp"
@@ -237,6 +240,110 @@ TEST(Presenter, ScrolledRowsShowTheSameAndCostAboutTheLinesThatCameIn) {
             EXPECT_EQ(s.cell(row, value_col).bg, right_line[i] ? green : black) << "row " << row;
         }
         EXPECT_EQ(s.text_at(20, 0, 16), "Fixed line below");
+    }
+}
+
+// Everything the terminal shows: per row its text, then each cell's colours and modes, and
+// last the cursor (where a hidden cursor rests is not seen).
+std::vector<std::string> screen_image(const terminal_session& s) {
+    std::vector<std::string> image;
+    for (int row = 0; row < s.options().rows; ++row) {
+        std::string looks;
+        for (int col = 0; col < s.options().cols; ++col) {
+            const screen_cell c = s.cell(row, col);
+            looks += ' ';
+            looks += std::to_string(c.fg);
+            looks += '/';
+            looks += std::to_string(c.bg);
+            if (c.reverse) looks += 'r';
+            if (c.bold) looks += 'b';
+        }
+        image.push_back(s.row_text(row) + " |" + looks);
+    }
+    image.push_back(s.cursor_visible() ? "cursor at " + std::to_string(s.cursor().row) + "," +
+                                             std::to_string(s.cursor().col)
+                                       : "cursor hidden");
+    return image;
+}
+
+// The screen as the program shows it now, and as it shows it when it sends the whole screen
+// again (the terminal one column wider and back).
+std::pair<std::vector<std::string>, std::vector<std::string>> shown_and_repainted(
+    terminal_session& s) {
+    s.settle();
+    std::pair<std::vector<std::string>, std::vector<std::string>> images;
+    images.first = screen_image(s);
+    const int rows = s.options().rows;
+    const int cols = s.options().cols;
+    std::size_t before = s.output().size();
+    s.resize(rows, cols + 1);
+    s.wait_until([&] { return s.output().size() > before; });
+    before = s.output().size();
+    s.resize(rows, cols);
+    s.wait_until([&] { return s.output().size() > before; });
+    images.second = screen_image(s);
+    return images;
+}
+
+// The label of the item that the form's pointer ("->" in columns 1-2) marks, and its row.
+std::pair<int, std::string> pointed_item(const terminal_session& s) {
+    for (int row = 6; row <= 19; ++row) {
+        if (s.text_at(row, 1, 2) != "->") continue;
+        std::string label = s.text_at(row, 4, 37);
+        while (!label.empty() && label.back() == ' ')
+            label.pop_back();
+        return {row, label};
+    }
+    return {0, ""};
+}
+
+TEST(Presenter, AFormScrolledByLinesShowsWhatAFullRepaintShows) {
+    const struct {
+        const char* term;
+        int rows, cols;
+    } terminals[] = {
+        {"xterm-256color", 25, 80},
+        {"screen-256color", 25, 80},
+        {"xterm-256color", 30, 100},
+    };
+    for (const auto& t : terminals) {
+        SCOPED_TRACE(std::string(t.term) + " " + std::to_string(t.cols) + "x" +
+                     std::to_string(t.rows));
+        session_options o;
+        o.term = t.term;
+        o.rows = t.rows;
+        o.cols = t.cols;
+        terminal_session s(o);
+        ASSERT_TRUE(reach_main_menu(s));
+        s.send_key("kf4");
+        ASSERT_TRUE(s.wait_for_text(3, 0, "Edit Menu")) << s.screen_text();
+        s.send_key("kf3");
+        ASSERT_TRUE(s.wait_for_text(3, 0, "Entry and Edit of Personality")) << s.screen_text();
+
+        // Item 8 is the bottom of the first page; each Down from there scrolls the list up.
+        const struct {
+            const char* keys;
+            int times;
+            int row;
+            const char* label;
+        } moves[] = {
+            {"kcud1", 7, 19, "Control Category"},
+            {"kcud1", 1, 19, "Individual Address"},
+            {"kcud1", 3, 19, "Group Addresses"},
+            // Up from the top of the page scrolls the list down.
+            {"kcuu1", 11, 6, "National Network Number"},
+        };
+        for (const auto& m : moves) {
+            SCOPED_TRACE(m.label);
+            for (int i = 0; i < m.times; ++i)
+                s.send_key(m.keys);
+            const std::pair<int, std::string> want{m.row, m.label};
+            ASSERT_TRUE(s.wait_until([&] { return pointed_item(s) == want; })) << s.screen_text();
+            const auto [shown, repainted] = shown_and_repainted(s);
+            ASSERT_EQ(shown.size(), repainted.size());
+            for (std::size_t row = 0; row < shown.size(); ++row)
+                EXPECT_EQ(shown[row], repainted[row]) << "row " << row;
+        }
     }
 }
 

@@ -109,13 +109,13 @@ void fill_valid_values() {
                 text = "01.0";  // the one decimal field, at its minimum of 1.0
                 break;
             case input_a_to_d:
-                text = "A";
+                text.assign(1, 'A');
                 break;
             case input_language:
                 text = " E";
                 break;
             case input_one_or_five:
-                text = "1";
+                text.assign(1, '1');
                 break;
             default:
                 break;

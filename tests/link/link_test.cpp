@@ -487,11 +487,11 @@ TEST(link_open_test, failure_names_the_device_and_reason_within_the_width) {
     testing::reset_link_globals();
     link_settings.serial_device = "/dev/trvpg-no-such-tty";
     EXPECT_EQ(link_open(), platform::serial_no_device);
-    EXPECT_EQ(link_open_problem(platform::serial_no_device, 38),
+    EXPECT_EQ(link_problem(platform::serial_no_device, 38),
               "/dev/trvpg-no-such-tty: no such device");
     link_settings.serial_device = "/dev/serial/by-id/usb-FTDI_FT232R_A1234-if00-port0";
     EXPECT_EQ(link_open(), platform::serial_no_device);
-    const std::string p = link_open_problem(platform::serial_permission, 38);
+    const std::string p = link_problem(platform::serial_permission, 38);
     EXPECT_EQ(p.size(), 38u);
     EXPECT_EQ(p, ".._A1234-if00-port0: permission denied");
     testing::reset_link_globals();

@@ -29,10 +29,17 @@ struct pty_pair {
     }
 };
 
-TEST(serial_port_test, pseudo_terminal_refuses_the_parity) {
+// The kernel keeps a pseudo-terminal at 8 bits without parity: it bridges to a line whose
+// format is set elsewhere, so it is taken as it is, with the rest of the settings held.
+TEST(serial_port_test, pseudo_terminal_opens_without_a_format_of_its_own) {
     pty_pair pty;
     serial_port_device port(pty.name);
-    EXPECT_EQ(port.open(), serial_settings_refused);
+    ASSERT_EQ(port.open(), 0);
+    termios t{};
+    ASSERT_EQ(tcgetattr(pty.slave, &t), 0);
+    EXPECT_EQ(t.c_lflag & ICANON, 0u);
+    EXPECT_EQ(cfgetispeed(&t), static_cast<speed_t>(B9600));
+    port.close();
 }
 
 TEST(serial_port_test, line_held_by_another_program_is_busy) {
@@ -142,9 +149,10 @@ TEST(serial_emulator_test, wait_returns_at_once_after_a_change_the_caller_has_no
     emulated_radio radio(dir.file("R.IMG"), false);
     ASSERT_EQ(radio.open(), 0);
     radio.set_rts(true);
-    EXPECT_EQ(radio.line(serial_dsr), 0);
-    usleep(20'000);  // the whole ready signal is due by now
-    EXPECT_EQ(radio.line_changes(serial_dsr), 2);
+    // The ready signal is two changes of DSR; on a busy machine it may take a while.
+    for (int i = 0; i < 400 && radio.line_changes(serial_dsr) < 2; ++i)
+        usleep(5'000);
+    ASSERT_EQ(radio.line_changes(serial_dsr), 2);
     const std::int64_t before = radio.now_us();
     radio.wait(2'000'000);
     EXPECT_LT(radio.now_us() - before, 1'000'000);

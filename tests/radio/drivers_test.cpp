@@ -13,6 +13,7 @@
 #include "platform/serial.hpp"
 #include "radio/radio.hpp"
 #include "screen/areas.hpp"
+#include "screen/messages.hpp"
 #include "support/codeplug_model.hpp"
 #include "support/radio_fixture.hpp"
 #include "support/radio_samples.hpp"
@@ -224,6 +225,50 @@ TEST_F(drivers_test, a_missing_radio_is_reported_before_a_data_problem) {
     program_radio();
     EXPECT_EQ(trimmed(message_at(2)), "Radio communication failed");
     expect_closed();
+}
+
+// What the terminal showed of the progress bar and the error line at each presentation.
+struct bar_watching_display : platform::memory_display {
+    std::vector<std::pair<std::string, std::string>> shown;
+    void present() override {
+        ++presents;
+        shown.emplace_back(row_text(14), trimmed(message_at(2)));
+    }
+};
+
+TEST_F(drivers_test, a_radio_that_does_not_answer_is_named_and_the_bar_shows_while_it_is_awaited) {
+    const struct {
+        void (*driver)();
+        int operations;
+    } cases[] = {
+        {read_radio, 176},
+        {program_radio, program_operation_count()},
+        {erase_radio, erase_operation_count()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.operations);
+        clear_area(area_form_error);  // as the key that starts the operation does
+        radio->set_fault({radio_fault_kind::no_answer, 0});
+        bar_watching_display screen;
+        platform::set_display(&screen);
+        c.driver();
+        platform::set_display(&display);
+        EXPECT_EQ(trimmed(message_at(2)), "Radio communication failed");
+        // The device's name is long: its end is kept, with the reason, within the area.
+        const std::string detail = trimmed(message_at(3));
+        const std::string reason = ": no answer from the radio";
+        EXPECT_LE(detail.size(), 38u);
+        ASSERT_GT(detail.size(), reason.size());
+        EXPECT_EQ(detail.substr(detail.size() - reason.size()), reason);
+        EXPECT_EQ(detail.substr(0, 2), "..");
+        expect_closed();
+        const std::string empty_bar =
+            "[" + std::string(40, '.') + "]  0 of " + std::to_string(c.operations);
+        const auto bar = std::find_if(screen.shown.begin(), screen.shown.end(), [&](auto& v) {
+            return v.first.find(empty_bar) != std::string::npos && v.second.empty();
+        });
+        EXPECT_NE(bar, screen.shown.end()) << "no bar on the terminal before the failure";
+    }
 }
 
 TEST_F(drivers_test, invalid_eeprom_stops_every_operation) {

@@ -110,12 +110,12 @@ TEST_F(session_test, any_other_key_on_the_title_screen_leads_to_the_main_menu) {
 
 TEST_F(session_test, unused_keys_say_invalid_key_and_the_next_valid_key_clears_it) {
     type("x");
-    for (int f : {2, 5, 6, 7, 8, 9})
+    for (int f : {2, 6, 7, 8, 9})
         press_f(f);
     keys.on_exhausted = [this] {
         EXPECT_EQ(row_text(2, 41, 52), " Invalid key");
         EXPECT_EQ(attr_at(2, 42), attr_highlight);
-        EXPECT_EQ(display.bells, 6);
+        EXPECT_EQ(display.bells, 5);
         throw testing::script_exhausted();
     };
     EXPECT_THROW(run(), testing::script_exhausted);
