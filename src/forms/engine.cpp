@@ -746,6 +746,7 @@ key_code run_form(const form_def& form) {
     const int top = next_displayed(form, 0);
     set_page(form, run.cursor, top, page_from_top(form, top), top);
     clear_area(area_header_right);
+    forget_warning();
     clear_area(area_title);
     clear_area(area_body);
     clear_area(area_key_labels);
