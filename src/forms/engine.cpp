@@ -35,10 +35,6 @@ constexpr char value_blanks[] = "                                       ";
 constexpr int search_row = 1;
 constexpr int search_column = 42;
 
-// The key codes of '+' and '-' (entries of key_table for 0x2B and 0x2D).
-constexpr key_code key_plus = 17;
-constexpr key_code key_minus = 19;
-
 const char* const invalid_key_text = "Invalid key";
 
 bool on_list(int row) {
