@@ -82,6 +82,11 @@ std::string link_device_name();
 // max_length characters.
 std::string link_problem(std::int16_t code, std::size_t max_length);
 
+// "Trace dropped: PATH" (at most max_length characters) when the trace of link_trace could not
+// be opened at the last link_open or was given up since because it could not be written;
+// "" otherwise. The radio work goes on either way.
+std::string link_trace_problem(std::size_t max_length);
+
 // Makes link_open use this device instead of the settings (tests, tools); nullptr goes back.
 void link_use_device(platform::serial_device* device);
 

@@ -465,19 +465,25 @@ int terminal_measure_columns() {
 void install_terminal_restore_handlers() {
     save_tty_modes();
 
+    // A broken pipe and a write past the file size limit are failed writes, reported where
+    // they happen, not the end of the program.
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
-    sigaction(SIGINT, &ignore, nullptr);
-    sigaction(SIGQUIT, &ignore, nullptr);
+    for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGXFSZ}) {
+        sigaction(sig, &ignore, nullptr);
+    }
 
+    constexpr int ending_signals[] = {SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM};
     struct sigaction end {};
     end.sa_handler = on_terminate;
     sigemptyset(&end.sa_mask);
-    sigaddset(&end.sa_mask, SIGTERM);
-    sigaddset(&end.sa_mask, SIGHUP);
-    sigaction(SIGTERM, &end, nullptr);
-    sigaction(SIGHUP, &end, nullptr);
+    for (int sig : ending_signals) {
+        sigaddset(&end.sa_mask, sig);
+    }
+    for (int sig : ending_signals) {
+        sigaction(sig, &end, nullptr);
+    }
 
     // Crash handlers run on a stack of their own, so that a stack overflow restores too.
     static char crash_stack[64 * 1024];
@@ -533,6 +539,25 @@ void terminal_stop() {
     delscreen(screen);
     screen = nullptr;
     if (have_saved_modes) tcsetattr(tty_fd, TCSANOW, &saved_modes);
+}
+
+}  // namespace trvpg::platform
+
+// ---- The terminal type's capabilities, looked up before curses starts ----
+
+// term.h defines a macro for the name of every capability, so it comes last, after every
+// other use of such names in this file.
+#include <term.h>
+
+namespace trvpg::platform {
+
+bool terminal_can_place_cursor() {
+    int err = 0;
+    // A type the terminfo database does not know is refused by terminal_start itself.
+    if (setupterm(nullptr, STDOUT_FILENO, &err) != OK) return true;
+    const bool addressing = is_string(tigetstr("cup"));
+    del_curterm(cur_term);
+    return addressing;
 }
 
 }  // namespace trvpg::platform

@@ -34,6 +34,14 @@ void fail(const char* message) {
     show_message(message, area_error);
 }
 
+// How every driver ends once the port was open: the port closed, and a note in the refusal
+// line when the link trace had to be dropped.
+void close_radio() {
+    link_close();
+    const std::string trace = link_trace_problem(reason_width);
+    if (!trace.empty()) show_message(trace.c_str(), area_error_detail);
+}
+
 // "Radio communication failed", and beneath it the device and what went wrong.
 void fail_on_link(std::int16_t code) {
     fail(communication_failed);
@@ -57,7 +65,7 @@ bool open_radio(const char* text, int column, int operations) {
     const std::int16_t answer = link_connect();
     if (answer != link_ok) {
         fail_on_link(answer);
-        link_close();
+        close_radio();
         return false;
     }
     return true;
@@ -165,7 +173,7 @@ void read_radio() {
             }
             break;
     }
-    link_close();
+    close_radio();
 }
 
 void program_radio() {
@@ -213,7 +221,7 @@ void program_radio() {
         remember_radio_data();
         show_message("Radio successfully programmed", area_work_done);
     }
-    link_close();
+    close_radio();
 }
 
 void erase_radio() {
@@ -233,7 +241,7 @@ void erase_radio() {
             }
             break;
     }
-    link_close();
+    close_radio();
 }
 
 }  // namespace trvpg

@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/terminal.hpp"
@@ -18,6 +19,18 @@ constexpr const char* usage_text =
     "Service and programming tool of the TRV8400 MPT1327 trunked radio. Run it without\n"
     "arguments in a terminal of at least 80x25, in the directory that holds DURAZ.CFG.\n"
     "Every screen is worked with the function keys F1-F10; F1 gives help, F10 leaves.\n";
+
+// The screen needs a terminal that can place the cursor; a type that cannot would only show
+// the screens as lines run together. False, after saying so, for such a terminal.
+bool refuse_terminal_without_cursor_addressing() {
+    if (trvpg::platform::terminal_can_place_cursor()) return true;
+    const char* type = std::getenv("TERM");
+    std::fprintf(stderr,
+                 "trvpg: the terminal type \"%s\" cannot place the cursor; run trvpg in a "
+                 "terminal such as xterm or the Linux console\n",
+                 type && *type ? type : "unknown");
+    return false;
+}
 
 constexpr const char* usage_line = "usage: trvpg [-h | --help | -V | --version]\n";
 
@@ -77,6 +90,7 @@ int main(int argc, char** argv) {
     platform::set_display(&probe);
     if (check_environment() == 0) return 1;
     platform::set_display(nullptr);
+    if (!refuse_terminal_without_cursor_addressing()) return 1;
 
     platform::install_terminal_restore_handlers();
     const bool break_trap = install_break_trap();

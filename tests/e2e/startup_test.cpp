@@ -1,9 +1,12 @@
 // The start of the program on a real terminal: the width check, the title screen and F10 on
 // it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -157,6 +160,33 @@ TEST(Startup, WiderAndTallerTerminalUsesTheTopLeft80x25) {
     EXPECT_EQ(s.text_at(21, 0, 80), repeat("─", 80));
     EXPECT_EQ(s.text_at(21, 80, 20), blanks(20));
     EXPECT_EQ(s.row_text(25), blanks(100));
+}
+
+// A terminal that cannot place the cursor would show the screens as lines run together: the
+// program refuses it on standard error before it writes anything to the terminal.
+TEST(Startup, TerminalWithoutCursorAddressingIsRefused) {
+    for (const char* type : {"dumb"}) {
+        SCOPED_TRACE(type);
+        session_options o;
+        o.term = type;
+        terminal_session s(o, [] {
+            const int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (err < 0 || dup2(err, STDERR_FILENO) < 0) return 126;
+            execl(TRVPG_BINARY, TRVPG_BINARY, static_cast<char*>(nullptr));
+            return 127;
+        });
+        const auto status = s.wait_exit();
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(exited_with(status, 1)) << *status;
+        EXPECT_EQ(s.output(), "");
+        std::ifstream in(s.directory() + "/stderr.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str(), std::string("trvpg: the terminal type \"") + type +
+                                  "\" cannot place the cursor; run trvpg in a terminal such as "
+                                  "xterm or the Linux console\n");
+        expect_terminal_restored(s);
+    }
 }
 
 }  // namespace

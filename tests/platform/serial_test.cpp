@@ -112,7 +112,8 @@ TEST(serial_emulator_test, image_of_another_size_is_refused_and_kept) {
 
 TEST(serial_emulator_test, image_in_a_missing_directory) {
     emulated_radio radio("/no/such/dir/RADIO.IMG", true);
-    EXPECT_EQ(radio.open(), serial_no_device);
+    EXPECT_EQ(radio.open(), serial_no_directory);
+    EXPECT_STREQ(serial_open_error_text(serial_no_directory), "no such directory");
 }
 
 TEST(serial_emulator_test, one_image_one_program) {

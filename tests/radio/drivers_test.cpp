@@ -295,6 +295,26 @@ TEST_F(drivers_test, a_port_that_does_not_open_says_why) {
     }
 }
 
+// The work goes on without a trace that cannot be written, and says so under its result.
+TEST_F(drivers_test, a_trace_that_cannot_be_written_is_noted_under_the_result) {
+    link_settings.trace_path = dir.path;  // a directory takes no trace
+    const std::string note = trimmed(link_trace_problem(38));
+    program_radio();
+    EXPECT_EQ(trimmed(message_at(2)), "Radio successfully programmed");
+    const std::string dropped = trimmed(message_at(3));
+    EXPECT_EQ(dropped.substr(0, 15), "Trace dropped: ");
+    EXPECT_TRUE(dropped.ends_with(dir.path.substr(dir.path.size() - 12))) << dropped;
+    EXPECT_EQ(testing::attr_at(3, 42), attr_highlight);
+    read_radio();
+    EXPECT_EQ(trimmed(message_at(2)), "Radio successfully read");
+    EXPECT_EQ(trimmed(message_at(3)).substr(0, 15), "Trace dropped: ");
+    link_settings.trace_path = dir.file("trace.txt");
+    erase_radio();
+    EXPECT_EQ(trimmed(message_at(2)), "Radio successfully erased");
+    EXPECT_EQ(trimmed(message_at(3)), "");
+    EXPECT_EQ(note, "") << "no note before the link was tried";
+}
+
 // A fault at each of a spread of exchanges through a whole operation; the stall points and
 // reply faults take turns.
 std::vector<radio_fault> faults_through(long exchanges) {

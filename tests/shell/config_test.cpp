@@ -116,6 +116,32 @@ TEST_F(config_test, each_line_sets_its_key_and_the_rest_take_their_defaults) {
     }
 }
 
+// Only the last line of a path key counts, and only its value is looked up on the disk: a
+// file of thousands of such lines costs the lookups of one.
+TEST_F(config_test, a_path_key_repeated_is_looked_up_once_for_the_last_value) {
+    auto lookups_for = [&](const std::string& file) {
+        testing::reset_file_globals();
+        platform::set_dos_disk(&disk);
+        write_host_file("home/tech/radio/DURAZ.CFG", file);
+        const int before = disk.calls(dos_call::find) + disk.calls(dos_call::lookup);
+        read_configuration();
+        return disk.calls(dos_call::find) + disk.calls(dos_call::lookup) - before;
+    };
+    const std::string last = "help_file_path C:\\HELP\r\ndata_file_path C:\\RADIO\r\n";
+    std::string many;
+    for (int i = 0; i < 2000; ++i)
+        many += "help_file_path C:\\NOWHERE\r\ndata_file_path C:\\RADIO\\OTHER\r\n";
+    const int one = lookups_for(last);
+    EXPECT_EQ(lookups_for(many + last), one);
+    EXPECT_STREQ(help_directory, "C:\\HELP");
+    EXPECT_STREQ(data_path, "C:\\RADIO");
+
+    // An invalid last value wins over a good one before it.
+    lookups_for(last + "help_file_path C:\\NOWHERE\r\ndata_file_path C:\r\n");
+    EXPECT_STREQ(help_directory, "");
+    EXPECT_STREQ(data_path, home);
+}
+
 TEST_F(config_test, without_a_file_every_setting_takes_its_default) {
     std::strcpy(printer_device, "LPT2");
     serial_port_number = 1;
