@@ -263,10 +263,10 @@ TEST(Keys, HelpAtTheMainMenuShowsItsTextsAndGivesTheMenuBackIntact) {
     ASSERT_TRUE(s.wait_for_text(3, 0, "Help for Main Menu")) << s.screen_text();
     s.send_key("kf1");
     ASSERT_TRUE(s.wait_for_text(5, 0, "KEYBOARD USAGE")) << s.screen_text();
-    EXPECT_EQ(s.text_at(3, 26, 13), "Page  1 of 4 ");
+    EXPECT_EQ(s.text_at(3, 26, 13), "Page  1 of 3 ");
     s.send_key("kpp");
-    ASSERT_TRUE(s.wait_for_text(3, 26, "Page  4 of 4 ")) << s.screen_text();
-    EXPECT_EQ(s.text_at(5, 0, 34), "A field is checked when it is left");
+    ASSERT_TRUE(s.wait_for_text(3, 26, "Page  3 of 3 ")) << s.screen_text();
+    EXPECT_EQ(s.text_at(5, 0, 15), "EDITING A FIELD");
 
     s.send_key("kf10");
     ASSERT_TRUE(s.wait_for_text(3, 0, "Help for Main Menu")) << s.screen_text();
