@@ -22,6 +22,11 @@ std::int16_t check_required_data();
 std::int16_t check_channel_numbers();
 // 0; -1 an area or zone entry beyond its sub-field.
 std::int16_t check_access_authorisation();
+// The message of a check_required_data result, nullptr for 0.
+const char* required_data_problem(std::int16_t result);
+// The first of the checks above that the data fails, as the message programming shows for
+// it; nullptr when programming may go on to the radio.
+const char* programming_data_problem();
 // 0 equal; -1 link failure; -2 a character differs.
 std::int16_t check_serial_number_match();
 // 0 byte 0 is 0; -1 link failure; -2 it is not.
