@@ -5,6 +5,8 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 # The configure step compares the flags through the environment, whatever quotes they hold.
 export CMAKE_FLAGS
+# The install prefix is built into the program (where it finds the installed help texts).
+export TRVPG_PREFIX := $(abspath $(PREFIX))
 
 .PHONY: all deps configure test sanitize fuzz bench demo install deb clean format lint \
 	check-format check-includes
@@ -16,13 +18,15 @@ deps:
 	@sh scripts/check-deps
 
 # cmake runs on a fresh cache when the build directory is new or was configured with other
-# CMAKE_FLAGS (kept in $(BUILD)/cmake-flags), so that a flag left out goes back to its default.
+# CMAKE_FLAGS or another PREFIX (kept in $(BUILD)/cmake-flags), so that a flag left out goes
+# back to its default.
 configure: deps
-	@if [ ! -f $(BUILD)/CMakeCache.txt ] || \
-	    [ "$$(cat $(BUILD)/cmake-flags 2>/dev/null)" != "$$CMAKE_FLAGS" ]; then \
+	@key="$$CMAKE_FLAGS prefix=$$TRVPG_PREFIX"; \
+	if [ ! -f $(BUILD)/CMakeCache.txt ] || \
+	    [ "$$(cat $(BUILD)/cmake-flags 2>/dev/null)" != "$$key" ]; then \
 	    rm -f $(BUILD)/CMakeCache.txt && \
-	    cmake -S . -B $(BUILD) $(CMAKE_FLAGS) && \
-	    printf '%s\n' "$$CMAKE_FLAGS" > $(BUILD)/cmake-flags; \
+	    cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX="$$TRVPG_PREFIX" $(CMAKE_FLAGS) && \
+	    printf '%s\n' "$$key" > $(BUILD)/cmake-flags; \
 	fi
 
 test: all
@@ -50,12 +54,12 @@ demo: configure
 	sh scripts/demo $(BUILD)
 
 install: all
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	cmake --install $(BUILD) --prefix "$$TRVPG_PREFIX"
 
 # The Debian package, from a release build of its own, into build-deb/.
 deb:
 	@TRVPG_DEB=1 sh scripts/check-deps
-	@test -f build-deb/CMakeCache.txt || cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DTRVPG_TESTS=OFF -DTRVPG_BENCH=OFF
+	@test -f build-deb/CMakeCache.txt || cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DTRVPG_TESTS=OFF -DTRVPG_BENCH=OFF
 	cmake --build build-deb -j $(JOBS) --target trvpg trvpg-tool
 	sh scripts/make-deb build-deb build-deb/package
 

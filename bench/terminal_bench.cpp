@@ -56,6 +56,12 @@ bool on_screen(const terminal_session& s, const std::string& text) {
     return s.screen_text().find(text) != std::string::npos;
 }
 
+using screen_check = std::function<bool(const terminal_session&)>;
+
+screen_check shows(std::string text) {
+    return [text](const terminal_session& s) { return on_screen(s, text); };
+}
+
 int row_of(const terminal_session& s, const std::string& text) {
     for (int row = 0; row < 25; ++row) {
         if (s.row_text(row).find(text) != std::string::npos) return row;
@@ -126,8 +132,6 @@ std::string key(const char* capability) {
     return trvpg::e2e::terminfo_key("xterm-256color", capability);
 }
 
-using screen_check = std::function<bool(const terminal_session&)>;
-
 // One measured step of a screen: keys (not measured) that bring the screen to where the step
 // starts, the keys of the step, what shows when they have been acted on, and the most the
 // step may cost as a share of a full repaint (0: no limit, the figure is only reported).
@@ -142,8 +146,8 @@ struct step {
 
 struct screen_case {
     const char* name;
-    // Keys from the main menu to the screen, one string per key, each waited for.
-    std::vector<std::pair<std::string, std::string>> way;  // key, text that then shows
+    // Keys from the main menu to the screen, each with what shows once they are acted on.
+    std::vector<std::pair<std::string, screen_check>> way;
     bool has_limits;
     std::vector<step> steps;
 };
@@ -152,9 +156,9 @@ bool reach(terminal_session& s, const screen_case& c) {
     if (!s.wait_for_text(22, 27, "Press Any Key To Continue", 10000)) return false;
     s.send(" ");
     if (!s.wait_for_text(3, 0, "Main menu")) return false;
-    for (const auto& [keys, text] : c.way) {
+    for (const auto& [keys, shown] : c.way) {
         s.send(keys);
-        if (!s.wait_until([&] { return on_screen(s, text); })) return false;
+        if (!s.wait_until([&] { return shown(s); })) return false;
     }
     return true;
 }
@@ -302,7 +306,7 @@ std::string times(int n, const std::string& keys) {
 // presenter sends; their figures have no limits.
 const screen_case load_dialog = {
     "load dialog",
-    {{key("kf3"), "Read Radio"}, {key("kf2"), " - VAN12"}},
+    {{key("kf3"), shows("Read Radio")}, {key("kf2"), shows(" - VAN12")}},
     false,
     {
         {"Down to the first name", "", nullptr, key("kcud1"), names_listed(7, 0), 0},
@@ -312,7 +316,7 @@ const screen_case load_dialog = {
 
 const screen_case help_pages = {
     "help pages",
-    {{key("kf1"), "Help for Main Menu"}, {key("kf1"), "Page  1 of 3 "}},
+    {{key("kf1"), shows("Help for Main Menu")}, {key("kf1"), shows("Page  1 of 3 ")}},
     false,
     {
         {"Page Down", "", nullptr, key("knp"), shows_at(3, 26, "Page  2 of 3 "), 0},
@@ -326,7 +330,7 @@ const std::string ninth_item = "Individual Address";
 
 const screen_case personality_form = {
     "personality form",
-    {{key("kf4"), "Edit Menu"}, {key("kf3"), first_item}},
+    {{key("kf4"), shows("Edit Menu")}, {key("kf3"), shows(first_item)}},
     true,
     {
         {"Down within the page", "", nullptr, key("kcud1"), pointer_on(7), 5},
@@ -334,6 +338,17 @@ const screen_case personality_form = {
         {"Down from the bottom item", key("kpp") + times(7, key("kcud1")), pointer_on(19),
          key("kcud1"), row_holds(19, ninth_item), 25},
     },
+};
+
+// The table of channels, opened from item 5 of the personality form.
+const screen_case channel_table = {
+    "channel table",
+    {{key("kf4"), shows("Edit Menu")},
+     {key("kf3"), shows(first_item)},
+     {times(4, key("kcud1")), pointer_on(13)},
+     {"\r", shows_at(3, 0, "Channel Table")}},
+    true,
+    {},
 };
 
 void register_all() {
@@ -349,12 +364,13 @@ void register_all() {
         ->Iterations(1)
         ->UseManualTime()
         ->Unit(benchmark::kSecond);
-    benchmark::RegisterBenchmark(
-        "idle/personality form",
-        [](benchmark::State& st) { measure_idle(st, personality_form, 0.1); })
-        ->Iterations(1)
-        ->UseManualTime()
-        ->Unit(benchmark::kSecond);
+    for (const screen_case* c : {&personality_form, &channel_table}) {
+        benchmark::RegisterBenchmark((std::string("idle/") + c->name).c_str(),
+                                     [c](benchmark::State& st) { measure_idle(st, *c, 0.1); })
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kSecond);
+    }
 }
 
 }  // namespace

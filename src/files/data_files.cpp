@@ -132,11 +132,17 @@ file_status save_named_file(const char* file, const char* source, int length) {
         return open_failure(err);
     }
 
+    // Through a symbolic link the save replaces the file the link leads to, and the link
+    // stays. The new file is made beside that file, like it in permissions and ownership.
+    std::string target;
+    err = dos::dos_link_target(name.c_str(), target);
+    if (err != dos::dos_ok) return open_failure(err);
+
     std::string temp;
     for (int n = 0;; ++n) {
         if (n == temp_name_tries) return file_open_error;
-        temp = temp_name(name, n);
-        err = dos::dos_create_new(temp.c_str(), handle);
+        temp = temp_name(target, n);
+        err = dos::dos_create_new(temp.c_str(), handle, target.c_str());
         if (err == dos::dos_ok) break;
         if (err != dos::dos_file_exists) return open_failure(err);
     }
@@ -146,7 +152,7 @@ file_status save_named_file(const char* file, const char* source, int length) {
     if (err == dos::dos_ok) err = dos::dos_commit(handle);
     const int close_err = dos::dos_close(handle);
     if (err == dos::dos_ok) err = close_err;
-    if (err == dos::dos_ok) err = dos::dos_replace(temp.c_str(), name.c_str());
+    if (err == dos::dos_ok) err = dos::dos_replace(temp.c_str(), target.c_str());
     if (err != dos::dos_ok) {
         dos::dos_delete(temp.c_str());
         return write_failure(err);

@@ -75,7 +75,9 @@ file_status load_file_contents(const char* extension, char* dest, int length);
 
 // Writes length bytes from source as file_spec + "." + extension. The bytes go to a new file
 // in the same directory, which is flushed to the disk and then renamed over the target, so
-// that a failed save leaves an existing file as it was and no partial file behind. file_ok,
+// that a failed save leaves an existing file as it was and no partial file behind. The new
+// file keeps the old one's permission bits (and owner and group where the program may set
+// them); a name that is a symbolic link saves into the file it leads to. file_ok,
 // file_open_error, file_write_error, file_read_only, file_disk_full, or file_not_disk_file
 // for a device.
 file_status save_file_contents(const char* extension, const char* source, int length);

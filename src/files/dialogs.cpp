@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/radio_data.hpp"
 #include "platform/dos.hpp"
@@ -92,6 +93,25 @@ bool copy_text(char* buffer, std::size_t capacity, std::string_view text) {
     std::memcpy(buffer, text.data(), text.size());
     buffer[text.size()] = '\0';
     return true;
+}
+
+char upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool same_letters(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return upper(x) == upper(y); });
+}
+
+// Name order, letters without regard to case; names equal but for case in byte order.
+bool name_before(const std::string& a, const std::string& b) {
+    const auto less = [](char x, char y) {
+        return static_cast<unsigned char>(upper(x)) < static_cast<unsigned char>(upper(y));
+    };
+    if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), less)) return true;
+    if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), less)) return false;
+    return a < b;
 }
 
 bool has_wildcards(std::string_view text) {
@@ -249,8 +269,10 @@ bool listed_entry(const dos::dos_find_entry& entry, list_kind kind, const char* 
         return true;
     }
     if (kind == list_kind::directories || (entry.attr & dos::attr_device)) return false;
+    // Any case of the extension: loading such a name finds the file all the same.
     const std::size_t dot = n.rfind('.');
-    if (dot == n.npos || dot == 0 || n.compare(dot + 1, n.npos, extension) != 0) return false;
+    if (dot == n.npos || dot == 0 || !same_letters(std::string_view(n).substr(dot + 1), extension))
+        return false;
     name = n.substr(0, dot);
     text = " - " + name;
     return true;
@@ -280,9 +302,13 @@ void show_page(const dir_list& list) {
     if (list.full) write_text_normal(more_marker_row, more_marker_column, "........");
 }
 
+// Marks the last cell of an entry whose name was cut to fit.
+constexpr char cut_mark = '~';
+
 void put_entry(dir_list& list, int i, const std::string& text, const std::string& name) {
     std::memset(list.entries[i], ' ', dir_entry_width);
     std::memcpy(list.entries[i], text.data(), std::min<std::size_t>(text.size(), dir_entry_width));
+    if (text.size() > dir_entry_width) list.entries[i][dir_entry_width - 1] = cut_mark;
     list.entries[i][dir_entry_width] = '\0';
     // A name too long to remember cannot be chosen; it is shown, cut to the entry.
     if (!copy_text(list.names[i], dir_name_max, name)) list.names[i][0] = '\0';
@@ -297,19 +323,28 @@ key_code list_directory(const dialog& d) {
     std::string pattern;
     const list_kind kind = choose_pattern(d.extension, pattern);
 
+    // A directory has no order of its own worth showing: the listing is in name order.
+    struct listed {
+        std::string text;
+        std::string name;
+    };
+    std::vector<listed> matches;
     dos::critical_error_code = 0;
     dos::dos_find_data find;
-    int err = dos::dos_find_first(pattern.c_str(), dos::attr_directory, find);
-    std::string text;
-    std::string name;
-    while (err == dos::dos_ok && !listed_entry(find.entry, kind, d.extension, text, name))
-        err = dos::dos_find_next(find);
-    if (err != dos::dos_ok) {
+    for (int err = dos::dos_find_first(pattern.c_str(), dos::attr_directory, find);
+         err == dos::dos_ok; err = dos::dos_find_next(find)) {
+        listed m;
+        if (listed_entry(find.entry, kind, d.extension, m.text, m.name)) matches.push_back(m);
+    }
+    std::sort(matches.begin(), matches.end(),
+              [](const listed& a, const listed& b) { return name_before(a.name, b.name); });
+    if (matches.empty()) {
         show_listing_heading();
         write_text_normal(input_label_row, 0, "Directory:");
         return 0;
     }
 
+    std::size_t next = 0;
     for (;;) {
         // A full page's 50th entry opens the next page.
         if (list.full) {
@@ -323,11 +358,9 @@ key_code list_directory(const dialog& d) {
         list.full = 0;
         for (int i = list.count; i < dir_list_entries; ++i)
             put_entry(list, i, "", "");
-        while (err == dos::dos_ok && list.count < dir_list_entries) {
-            if (listed_entry(find.entry, kind, d.extension, text, name)) {
-                put_entry(list, list.count++, text, name);
-            }
-            err = dos::dos_find_next(find);
+        while (next < matches.size() && list.count < dir_list_entries) {
+            put_entry(list, list.count++, matches[next].text, matches[next].name);
+            ++next;
         }
         list.full = list.count == dir_list_entries ? 1 : 0;
         show_page(list);

@@ -115,16 +115,21 @@ bool menu_topic(int topic) {
 // How the user left a help screen.
 enum class help_exit { normal, main_menu };
 
-// help_directory, a backslash unless it is empty or ends with one, and the topic's file name.
+// The directory, a backslash unless it is empty or ends with one, and the file name.
+void name_in_directory(const char* directory, const char* name, char* out, std::size_t size) {
+    const std::size_t dir_length = std::strlen(directory);
+    const bool separator = dir_length > 0 && directory[dir_length - 1] != '\\';
+    std::snprintf(out, size, "%s%s%s", directory, separator ? "\\" : "", name);
+}
+
+// help_directory and the topic's file name.
 void help_file_name(int topic, char* out, std::size_t size) {
     char name[sizeof help_name_template];
     std::strcpy(name, help_name_template);
     char digits[12];
     std::snprintf(digits, sizeof digits, "%03d", topic % 1000);
     std::memcpy(name + help_name_number_place, digits, 3);
-    const std::size_t dir_length = std::strlen(help_directory);
-    const bool separator = dir_length > 0 && help_directory[dir_length - 1] != '\\';
-    std::snprintf(out, size, "%s%s%s", help_directory, separator ? "\\" : "", name);
+    name_in_directory(help_directory, name, out, size);
 }
 
 // The lines of an open help file, read from its start: each ended by a line feed, a carriage
@@ -291,6 +296,16 @@ help_exit run_help_menu(const help_menu& help) {
 }
 
 }  // namespace
+
+int help_texts_present(const char* directory) {
+    char pattern[sizeof help_name_template];
+    std::strcpy(pattern, help_name_template);
+    std::memset(pattern + help_name_number_place, '?', 3);
+    char path[help_directory_max + sizeof pattern + 2];
+    name_in_directory(directory, pattern, path, sizeof path);
+    dos::dos_find_data find;
+    return dos::dos_find_first(path, 0, find) == dos::dos_ok ? 1 : 0;
+}
 
 void reset_help() {
     help_topic = 0;

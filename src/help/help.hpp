@@ -14,6 +14,9 @@ extern char help_directory[help_directory_max + 1];
 // than help_directory_max, keeping the old value.
 int set_help_directory(const char* path);
 
+// 1 when the directory (empty: the current one) holds at least one help file, else 0.
+int help_texts_present(const char* directory);
+
 // No topic, no help directory and nothing saved from under the viewer, as at start-up.
 void reset_help();
 

@@ -27,6 +27,8 @@ constexpr std::int64_t connect_poll_us = 20'000;
 std::unique_ptr<kit::serial_device> owned_device;
 kit::serial_device* chosen_device = nullptr;
 std::string device_name;
+// The trace of link_trace could not be opened at the last link_open.
+bool trace_refused = false;
 
 int port() {
     return serial_port_number;
@@ -138,10 +140,12 @@ std::int16_t link_open() {
     }
     device_name = device->name();
     dsr_mark = -1;
+    trace_refused = false;
     const std::int16_t r = kit::serial_open(port(), device);
     if (r != 0) return r;
     // A trace that cannot be written is no reason to refuse the radio.
-    if (!link_settings.trace_path.empty()) kit::serial_trace(port(), link_settings.trace_path);
+    trace_refused =
+        !link_settings.trace_path.empty() && !kit::serial_trace(port(), link_settings.trace_path);
     return link_ok;
 }
 
@@ -321,9 +325,32 @@ std::string link_device_name() {
                                                : link_settings.serial_device;
 }
 
-std::string link_open_problem(std::int16_t code, std::size_t max_length) {
-    const char* text = platform::serial_open_error_text(code);
-    const std::string reason = std::string(": ") + (*text ? text : "cannot be opened");
+namespace {
+
+const char* failure_text(std::int16_t code) {
+    switch (code) {
+        case link_no_answer:
+            return "no answer from the radio";
+        case link_timeout:
+            return "the radio stopped answering";
+        case link_bad_length:
+        case link_bad_start:
+        case link_bad_reply_code:
+        case link_bad_check:
+            return "garbled reply from the radio";
+        case link_verify_mismatch:
+            return "a written byte did not stick";
+        default: {
+            const char* text = platform::serial_open_error_text(code);
+            return *text ? text : "cannot be opened";
+        }
+    }
+}
+
+}  // namespace
+
+std::string link_problem(std::int16_t code, std::size_t max_length) {
+    const std::string reason = std::string(": ") + failure_text(code);
     std::string name = link_device_name();
     if (reason.size() >= max_length) return reason.substr(2, max_length);
     if (name.size() + reason.size() > max_length) {
@@ -331,6 +358,18 @@ std::string link_open_problem(std::int16_t code, std::size_t max_length) {
         name = ".." + name.substr(name.size() - (max_length - reason.size() - 2));
     }
     return name + reason;
+}
+
+std::string link_trace_problem(std::size_t max_length) {
+    if (link_settings.trace_path.empty()) return "";
+    if (!trace_refused && !kit::serial_trace_dropped(port())) return "";
+    const std::string lead = "Trace dropped: ";
+    std::string name = link_settings.trace_path;
+    if (lead.size() + 3 > max_length) return lead.substr(0, max_length);
+    if (lead.size() + name.size() > max_length) {
+        name = ".." + name.substr(name.size() - (max_length - lead.size() - 2));
+    }
+    return lead + name;
 }
 
 void link_use_device(platform::serial_device* device) {
@@ -343,6 +382,7 @@ void reset_link() {
     chosen_device = nullptr;
     device_name.clear();
     dsr_mark = -1;
+    trace_refused = false;
     codeplug_image.fill(0);
     link_frame.fill(0);
     reply.fill(0);

@@ -78,8 +78,14 @@ int get_image_bit(int index, int bit);
 
 // The device link_open uses or last tried ("/dev/ttyS0", "emulated radio RADIO.IMG").
 std::string link_device_name();
-// "DEVICE: reason" for a failed link_open, at most max_length characters.
-std::string link_open_problem(std::int16_t code, std::size_t max_length);
+// "DEVICE: reason" for a failed link operation (link_open's codes included), at most
+// max_length characters.
+std::string link_problem(std::int16_t code, std::size_t max_length);
+
+// "Trace dropped: PATH" (at most max_length characters) when the trace of link_trace could not
+// be opened at the last link_open or was given up since because it could not be written;
+// "" otherwise. The radio work goes on either way.
+std::string link_trace_problem(std::size_t max_length);
 
 // Makes link_open use this device instead of the settings (tests, tools); nullptr goes back.
 void link_use_device(platform::serial_device* device);

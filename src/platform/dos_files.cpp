@@ -206,7 +206,25 @@ int attach(int slot, int fd, bool device, int& handle) {
     return dos_ok;
 }
 
-int create_file(const char* path, bool must_be_new, int& handle) {
+// The status of the existing disk file that a DOS path names; false for anything else.
+bool disk_file_status(const char* path, struct stat& st) {
+    target t;
+    if (resolve(path, t) != dos_ok || !t.exists || t.device || t.directory) return false;
+    return ::stat(t.host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Gives the open file the owner, group and permission bits of `like`: the owner and group as
+// far as the process may (the group alone when it may not change the owner), then the bits,
+// which a change of owner may have cut.
+void take_ownership_and_mode(int fd, const struct stat& like) {
+    if (::fchown(fd, like.st_uid, like.st_gid) != 0)
+        ::fchown(fd, static_cast<uid_t>(-1), like.st_gid);
+    ::fchmod(fd, like.st_mode & 07777);
+}
+
+int create_file(const char* path, bool must_be_new, const char* like, int& handle) {
+    struct stat like_status {};
+    const bool have_like = like != nullptr && disk_file_status(like, like_status);
     target t;
     if (int err = resolve(path, t)) return err;
     const int slot = free_slot();
@@ -218,9 +236,40 @@ int create_file(const char* path, bool must_be_new, int& handle) {
     if (int err = injected_fault(dos_call::create))
         return dos_error_from_host(err, dos_call::create);
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | (must_be_new ? O_EXCL : O_TRUNC);
-    const int fd = ::open(t.host.c_str(), flags, 0666);
+    // A copy of a private file is private from its first byte on.
+    const int fd = ::open(t.host.c_str(), flags, have_like ? 0600 : 0666);
     if (fd < 0) return dos_error_from_host(errno, dos_call::create);
+    if (have_like) take_ownership_and_mode(fd, like_status);
     return attach(slot, fd, false, handle);
+}
+
+// Symbolic links followed from one host path to the next before the chain counts as a loop.
+constexpr int link_hops_max = 40;
+
+// The host path at the end of the symbolic links that start at host; host when it is no link.
+int follow_links(std::string host, std::string& end) {
+    bool followed = false;
+    for (int hops = 0;; ++hops) {
+        struct stat st {};
+        if (::lstat(host.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        if (hops == link_hops_max) return dos_path_not_found;
+        std::vector<char> buffer(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 2);
+        const ssize_t n = ::readlink(host.c_str(), buffer.data(), buffer.size() - 1);
+        if (n < 0) return dos_error_from_host(errno, dos_call::lookup);
+        const std::string next(buffer.data(), static_cast<std::size_t>(n));
+        const std::filesystem::path link_dir = std::filesystem::path(host).parent_path();
+        host = next[0] == '/' ? next : (link_dir / next).string();
+        followed = true;
+    }
+    if (followed) {
+        // The directory as the kernel reaches it, ".." and linked directories resolved.
+        const std::filesystem::path p(host);
+        char* dir = ::realpath(p.parent_path().c_str(), nullptr);
+        host = dir ? join(dir, p.filename().string()) : p.lexically_normal().string();
+        std::free(dir);
+    }
+    end = host;
+    return dos_ok;
 }
 
 // DOS wildcard matching of one part (base name or extension): '*' matches the rest of the
@@ -416,6 +465,7 @@ int dos_error_from_host(int err, dos_call call) {
             return dos_file_exists;
         case ENOSPC:
         case EDQUOT:
+        case EFBIG:  // beyond the file size limit: as good as a full disk
             return dos_disk_full;
         case EROFS:
             critical_error_code = critical_write_protect;
@@ -463,10 +513,35 @@ int dos_open(const char* path, int access, int& handle) {
 }
 
 int dos_create(const char* path, int& handle) {
-    return create_file(path, false, handle);
+    return create_file(path, false, nullptr, handle);
 }
-int dos_create_new(const char* path, int& handle) {
-    return create_file(path, true, handle);
+int dos_create_new(const char* path, int& handle, const char* like) {
+    return create_file(path, true, like, handle);
+}
+
+int dos_link_target(const char* path, std::string& result) {
+    result = path;
+    target t;
+    if (int err = resolve(path, t)) return err;
+    if (t.device || t.directory || t.host.empty()) return dos_ok;
+    std::string end;
+    if (int err = follow_links(t.host, end)) return err;
+    if (end == t.host) return dos_ok;
+    const std::string root = current_dos_disk().root();
+    std::string relative;
+    if (root == "/") {
+        relative = end.substr(1);
+    } else if (end.size() > root.size() && end.compare(0, root.size(), root) == 0 &&
+               end[root.size()] == '/') {
+        relative = end.substr(root.size() + 1);
+    } else {
+        return dos_ok;
+    }
+    for (char& c : relative) {
+        if (c == '/') c = '\\';
+    }
+    result = std::string(1, dos_drive_letter) + ":\\" + relative;
+    return dos_ok;
 }
 
 int dos_read(int handle, void* buffer, int count, int& got) {
@@ -641,23 +716,43 @@ char dos_current_drive() {
     return dos_drive_letter;
 }
 
-std::string dos_current_directory() {
-    dos_disk& disk = current_dos_disk();
-    const std::string root = disk.root();
-    const std::string cwd = disk.current_directory();
-    std::string relative;
+namespace {
+
+// The host path below the disk's root, with backslashes; false when it is not below it.
+bool below_root(const std::string& host_path, std::string& relative) {
+    const std::string root = current_dos_disk().root();
+    relative.clear();
     if (root == "/") {
-        if (!cwd.empty() && cwd[0] == '/') relative = cwd.substr(1);
-    } else if (cwd.size() > root.size() && cwd.compare(0, root.size(), root) == 0 &&
-               cwd[root.size()] == '/') {
-        relative = cwd.substr(root.size() + 1);
+        if (host_path.empty() || host_path[0] != '/') return false;
+        relative = host_path.substr(1);
+    } else if (host_path == root) {
+        relative.clear();
+    } else if (host_path.size() > root.size() && host_path.compare(0, root.size(), root) == 0 &&
+               host_path[root.size()] == '/') {
+        relative = host_path.substr(root.size() + 1);
+    } else {
+        return false;
     }
     while (!relative.empty() && relative.back() == '/')
         relative.pop_back();
     for (char& c : relative) {
         if (c == '/') c = '\\';
     }
+    return true;
+}
+
+}  // namespace
+
+std::string dos_current_directory() {
+    std::string relative;
+    below_root(current_dos_disk().current_directory(), relative);
     return relative;
+}
+
+std::string dos_path_of_host(const std::string& host_path) {
+    std::string relative;
+    if (!below_root(host_path, relative)) return "";
+    return std::string(1, dos_drive_letter) + ":\\" + relative;
 }
 
 }  // namespace trvpg::platform

@@ -149,8 +149,14 @@ constexpr int dos_read_write_access = 2;
 int dos_open(const char* path, int access, int& handle);
 // Creates a file, or truncates an existing one (function 3Ch).
 int dos_create(const char* path, int& handle);
-// Creates a file that must not exist yet (function 5Bh; dos_file_exists if it does).
-int dos_create_new(const char* path, int& handle);
+// Creates a file that must not exist yet (function 5Bh; dos_file_exists if it does). With
+// `like` naming an existing disk file, the new file gets that file's permission bits, and its
+// owner and group as far as the process may give them; otherwise what the umask gives.
+int dos_create_new(const char* path, int& handle, const char* like = nullptr);
+// The DOS path of the file that writing through path reaches: where path is a symbolic link,
+// the file at the end of its links (which need not exist yet); path itself otherwise, and for a
+// link that leads out of drive C:.
+int dos_link_target(const char* path, std::string& target);
 // Reads up to count bytes; got is what was read (0 at the end of the file).
 int dos_read(int handle, void* buffer, int count, int& got);
 // Reads an open file one byte at a time through a buffer of its own: the next byte, or -1
@@ -162,7 +168,7 @@ class dos_byte_reader {
 
   private:
     int handle_;
-    char buffer_[512];
+    char buffer_[16384];
     int length_ = 0;
     int position_ = 0;
     bool end_ = false;
@@ -207,5 +213,8 @@ char dos_current_drive();
 // The current directory of drive C: without drive or leading backslash ("" at the root),
 // with backslashes between components.
 std::string dos_current_directory();
+// The DOS path of an absolute host path ("/usr/share" -> "C:\\usr\\share"); "" when the path
+// is not on drive C:.
+std::string dos_path_of_host(const std::string& host_path);
 
 }  // namespace trvpg::platform

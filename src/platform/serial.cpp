@@ -1,6 +1,10 @@
 #include "platform/serial.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 
@@ -21,17 +25,39 @@ struct port_state {
 };
 
 std::array<port_state, serial_port_count> ports;
+// Per port: the trace was given up because it could not be written. Kept past the close, so
+// that whoever closed the port can tell.
+std::array<bool, serial_port_count> trace_dropped{};
 
 port_state* open_port(int port) {
     if (port < 0 || port >= serial_port_count || !ports[port].device) return nullptr;
     return &ports[port];
 }
 
+std::size_t index_of(const port_state& p) {
+    return static_cast<std::size_t>(&p - ports.data());
+}
+
+// Closes the trace; a trace whose last bytes did not reach the file counts as dropped.
+void close_trace(port_state& p) {
+    if (!p.trace) return;
+    const bool failed = std::ferror(p.trace) != 0;
+    if (std::fclose(p.trace) != 0 || failed) trace_dropped[index_of(p)] = true;
+    p.trace = nullptr;
+}
+
+// A trace that cannot take what it is given (a full disk, a pipe nobody empties) is dropped
+// at once, so that the radio work never waits for it.
+void check_trace(port_state& p, int written) {
+    if (p.trace && (written < 0 || std::ferror(p.trace))) close_trace(p);
+}
+
 void trace_line(port_state& p, const char* what, int value) {
     if (!p.trace) return;
     const std::int64_t us = p.device->now_us() - p.opened_us;
-    std::fprintf(p.trace, "%10lld.%03lld %s %02X\n", static_cast<long long>(us / 1000),
-                 static_cast<long long>(us % 1000), what, value & 0xFF);
+    check_trace(p,
+                std::fprintf(p.trace, "%10lld.%03lld %s %02X\n", static_cast<long long>(us / 1000),
+                             static_cast<long long>(us % 1000), what, value & 0xFF));
 }
 
 void trace_level(port_state& p, int which, int level) {
@@ -47,11 +73,6 @@ void trace_level(port_state& p, int which, int level) {
     if (level != last) trace_line(p, name, level);
     last = level;
     last_changes = changes;
-}
-
-void close_trace(port_state& p) {
-    if (p.trace) std::fclose(p.trace);
-    p.trace = nullptr;
 }
 
 }  // namespace
@@ -72,6 +93,8 @@ const char* serial_open_error_text(std::int16_t code) {
             return "not a radio image";
         case serial_bad_port:
             return "no such port";
+        case serial_no_directory:
+            return "no such directory";
         default:
             return "";
     }
@@ -160,7 +183,7 @@ void serial_clear_buffers(int port, int which) {
     if (!p) return;
     p->device->clear(which);
     // Each link operation starts here: what was traced so far reaches the file.
-    if (p->trace) std::fflush(p->trace);
+    if (p->trace) check_trace(*p, std::fflush(p->trace));
 }
 
 void serial_wait(int port, std::int64_t timeout_us) {
@@ -177,17 +200,31 @@ bool serial_trace(int port, const std::string& path) {
     port_state* p = open_port(port);
     if (!p) return false;
     close_trace(*p);
+    trace_dropped[static_cast<std::size_t>(port)] = false;
     if (path.empty()) return true;
-    p->trace = std::fopen(path.c_str(), "a");
-    if (!p->trace) return false;
+    // Never blocks: a FIFO that nobody reads fails to open (ENXIO) instead of waiting for a
+    // reader, and a write that would wait fails and drops the trace.
+    const int fd = ::open(path.c_str(),
+                          O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    p->trace = ::fdopen(fd, "a");
+    if (!p->trace) {
+        ::close(fd);
+        return false;
+    }
     const std::time_t now = std::time(nullptr);
     std::tm t{};
     localtime_r(&now, &t);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &t);
-    std::fprintf(p->trace, "# %s open %s, 9600 8E1; ms since open, RX/TX bytes in hex\n", stamp,
-                 p->device->name().c_str());
-    return true;
+    check_trace(
+        *p, std::fprintf(p->trace, "# %s open %s, 9600 8E1; ms since open, RX/TX bytes in hex\n",
+                         stamp, p->device->name().c_str()));
+    return p->trace != nullptr;
+}
+
+bool serial_trace_dropped(int port) {
+    return port >= 0 && port < serial_port_count && trace_dropped[static_cast<std::size_t>(port)];
 }
 
 void reset_serial() {
@@ -195,6 +232,7 @@ void reset_serial() {
         close_trace(p);
         p = port_state{};
     }
+    trace_dropped.fill(false);
 }
 
 std::int16_t scripted_serial::open() {

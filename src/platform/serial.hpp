@@ -24,13 +24,14 @@ constexpr int serial_clear_both = 3;
 constexpr int serial_buffer_size = 255;
 
 // Why a port could not be opened. Always below -100, apart from the link's own codes.
-constexpr std::int16_t serial_no_device = -101;         // no such device or image directory
+constexpr std::int16_t serial_no_device = -101;         // no such device
 constexpr std::int16_t serial_busy = -102;              // in use by another program
 constexpr std::int16_t serial_permission = -103;        // permission denied
 constexpr std::int16_t serial_settings_refused = -104;  // 9600 8E1 raw did not hold
 constexpr std::int16_t serial_open_failed = -105;       // any other failure
 constexpr std::int16_t serial_bad_image = -106;         // radio image file of the wrong size
 constexpr std::int16_t serial_bad_port = -107;          // port number outside 0 and 1
+constexpr std::int16_t serial_no_directory = -108;      // the radio image's directory is missing
 
 // Short text for an open failure ("permission denied"); "" for a code that is none.
 const char* serial_open_error_text(std::int16_t code);
@@ -81,8 +82,12 @@ std::int64_t serial_clock_us(int port);
 
 // Appends a hex trace of the open port's traffic to the file at path (every byte in and out,
 // RTS, DSR and CTS changes, milliseconds since open). Call after serial_open; "" stops it.
-// Returns false when the file cannot be opened.
+// Returns false when the file cannot be opened. Neither the open nor a write ever waits: a
+// FIFO without a reader cannot be opened, and a trace that cannot take a write is dropped.
 bool serial_trace(int port, const std::string& path);
+// True when the port's trace was dropped because it could not be written, until the next
+// serial_trace; the close of the port counts too.
+bool serial_trace_dropped(int port);
 
 // Every port closed as at start-up, its trace file too. The devices are not touched: they
 // belong to whoever opened the port and may be gone already.

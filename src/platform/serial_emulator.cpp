@@ -111,9 +111,15 @@ emulated_radio::~emulated_radio() {
 std::int16_t emulated_radio::open() {
     close();
     int fd = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        // An image that may only be read is a radio that can be read but whose writes do not
+        // stick: store() cannot write the file, so the host's read-back finds the old byte.
+        fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    }
     if (fd < 0 && errno == ENOENT) {
-        // A missing image is a new, erased radio.
+        // A missing image is a new, erased radio; it needs a directory to be made in.
         fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) return serial_no_directory;
         if (fd < 0) return open_error(errno);
         const radio_eeprom erased = radio_erased_image();
         if (::write(fd, erased.data(), erased.size()) != radio_eeprom_size) {

@@ -5,6 +5,8 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -51,8 +53,22 @@ void make_settings(termios& t) {
     cfsetospeed(&t, B9600);
 }
 
-bool settings_hold(const termios& want, const termios& got) {
-    constexpr tcflag_t cflags = CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS | CLOCAL | CREAD;
+// Device numbers of the pseudo-terminal slaves (/dev/pts/N).
+constexpr unsigned first_pty_slave_major = 136;
+constexpr unsigned last_pty_slave_major = 143;
+
+// A pseudo-terminal is a bridge to a line elsewhere (a network serial server, socat): it has
+// no character format of its own, and the kernel keeps it at 8 bits without parity whatever
+// is asked.
+bool is_pseudo_terminal(int fd) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return false;
+    return major(st.st_rdev) >= first_pty_slave_major && major(st.st_rdev) <= last_pty_slave_major;
+}
+
+bool settings_hold(const termios& want, const termios& got, bool pseudo_terminal) {
+    constexpr tcflag_t format = CSIZE | PARENB | PARODD;
+    const tcflag_t cflags = (pseudo_terminal ? 0 : format) | CSTOPB | CRTSCTS | CLOCAL | CREAD;
     constexpr tcflag_t iflags = IXON | IXOFF | INPCK | ICRNL | INLCR | IGNCR;
     return cfgetispeed(&got) == B9600 && cfgetospeed(&got) == B9600 &&
            (got.c_cflag & cflags) == (want.c_cflag & cflags) &&
@@ -82,7 +98,7 @@ std::int16_t serial_port_device::open() {
     make_settings(want);
     if (tcsetattr(fd, TCSANOW, &want) != 0) return refuse(serial_settings_refused);
     termios got{};
-    if (tcgetattr(fd, &got) != 0 || !settings_hold(want, got)) {
+    if (tcgetattr(fd, &got) != 0 || !settings_hold(want, got, is_pseudo_terminal(fd))) {
         return refuse(serial_settings_refused);
     }
     int dtr = TIOCM_DTR;

@@ -12,9 +12,11 @@
 #include <algorithm>
 #include <chrono>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <string>
 #include <vector>
 
 #include "platform/terminal_tables.hpp"
@@ -159,8 +161,73 @@ void draw_cell(int row, int col, cell c) {
     mvwaddch(stdscr, row, col, glyph | attrs | static_cast<chtype>(COLOR_PAIR(pair)));
 }
 
+// ---- A terminal too small for the screen ----
+
+// The size the notice was drawn for; -1 while the screen itself is shown.
+int notice_lines = -1;
+int notice_cols = -1;
+
+bool notice_shown() {
+    return notice_lines >= 0;
+}
+
+// Takes the terminal's size now, so that a resize during long work, when no key is read, is
+// seen at the next presentation.
+void follow_terminal_size() {
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return;
+    if (ws.ws_row != LINES || ws.ws_col != COLS) resizeterm(ws.ws_row, ws.ws_col);
+}
+
+// Draws the notice line by line, cut to the width of the terminal, around its middle row.
+void draw_size_notice() {
+    char text[128];
+    std::snprintf(text, sizeof text,
+                  "trvpg needs a terminal of %dx%d - this one is %dx%d: enlarge it", video_cols,
+                  video_rows, COLS, LINES);
+    const std::string notice = text;
+    const int width = std::max(COLS, 1);
+    const int lines = static_cast<int>((notice.size() + static_cast<std::size_t>(width) - 1) /
+                                       static_cast<std::size_t>(width));
+    const int top = std::max((LINES - lines) / 2, 0);
+    const int left = lines == 1 ? (COLS - static_cast<int>(notice.size())) / 2 : 0;
+    werase(stdscr);
+    wattrset(stdscr, A_NORMAL);
+    for (int i = 0; i < lines && top + i < LINES; ++i) {
+        const std::string part =
+            notice.substr(static_cast<std::size_t>(i * width), static_cast<std::size_t>(width));
+        mvwaddnstr(stdscr, top + i, left, part.c_str(), width);
+    }
+    curs_set(0);
+    leaveok(stdscr, TRUE);
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+// With fewer rows or columns than the screen has, shows the notice in place of the screen and
+// returns true. Video memory stays as it is: once the terminal is large enough again, the
+// whole screen is drawn anew.
+bool present_size_notice() {
+    follow_terminal_size();
+    if (LINES >= video_rows && COLS >= video_cols) {
+        if (notice_shown()) {
+            notice_lines = notice_cols = -1;
+            shown.redraw_all = true;
+            shown.cursor = -1;
+        }
+        return false;
+    }
+    if (LINES != notice_lines || COLS != notice_cols) {
+        notice_lines = LINES;
+        notice_cols = COLS;
+        draw_size_notice();
+    }
+    return true;
+}
+
 void present_now() {
     if (!curses_running) return;
+    if (present_size_notice()) return;
     if (LINES != shown.lines || COLS != shown.cols) {
         shown.lines = LINES;
         shown.cols = COLS;
@@ -370,8 +437,18 @@ struct terminal_console final : console {
             } else {
                 queue(translate_char(static_cast<char32_t>(wc)));
             }
+            // Keys typed at the notice act on no screen the user can see.
+            if (notice_shown()) {
+                queued_count = queued_next = 0;
+                continue;
+            }
             return take();
         }
+    }
+
+    void discard_pending() override {
+        queued_count = queued_next = 0;
+        if (curses_running) flushinp();
     }
 };
 terminal_console the_console;
@@ -388,19 +465,25 @@ int terminal_measure_columns() {
 void install_terminal_restore_handlers() {
     save_tty_modes();
 
+    // A broken pipe and a write past the file size limit are failed writes, reported where
+    // they happen, not the end of the program.
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
-    sigaction(SIGINT, &ignore, nullptr);
-    sigaction(SIGQUIT, &ignore, nullptr);
+    for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGXFSZ}) {
+        sigaction(sig, &ignore, nullptr);
+    }
 
+    constexpr int ending_signals[] = {SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM};
     struct sigaction end {};
     end.sa_handler = on_terminate;
     sigemptyset(&end.sa_mask);
-    sigaddset(&end.sa_mask, SIGTERM);
-    sigaddset(&end.sa_mask, SIGHUP);
-    sigaction(SIGTERM, &end, nullptr);
-    sigaction(SIGHUP, &end, nullptr);
+    for (int sig : ending_signals) {
+        sigaddset(&end.sa_mask, sig);
+    }
+    for (int sig : ending_signals) {
+        sigaction(sig, &end, nullptr);
+    }
 
     // Crash handlers run on a stack of their own, so that a stack overflow restores too.
     static char crash_stack[64 * 1024];
@@ -438,6 +521,7 @@ bool terminal_start() {
     bind_keys();
     prepare_reset_bytes();
     shown = presented_screen{};
+    notice_lines = notice_cols = -1;
     set_display(&the_display);
     set_console(&the_console);
     static const bool stop_at_exit = std::atexit(terminal_stop) == 0;
@@ -455,6 +539,25 @@ void terminal_stop() {
     delscreen(screen);
     screen = nullptr;
     if (have_saved_modes) tcsetattr(tty_fd, TCSANOW, &saved_modes);
+}
+
+}  // namespace trvpg::platform
+
+// ---- The terminal type's capabilities, looked up before curses starts ----
+
+// term.h defines a macro for the name of every capability, so it comes last, after every
+// other use of such names in this file.
+#include <term.h>
+
+namespace trvpg::platform {
+
+bool terminal_can_place_cursor() {
+    int err = 0;
+    // A type the terminfo database does not know is refused by terminal_start itself.
+    if (setupterm(nullptr, STDOUT_FILENO, &err) != OK) return true;
+    const bool addressing = is_string(tigetstr("cup"));
+    del_curterm(cur_term);
+    return addressing;
 }
 
 }  // namespace trvpg::platform

@@ -11,8 +11,14 @@ namespace trvpg::platform {
 // below 80, else 80; 0 when standard output is no terminal.
 int terminal_measure_columns();
 
-// Installs the handlers that restore the terminal on SIGTERM, SIGHUP and crashes, and makes
-// SIGINT and SIGQUIT harmless. Called before terminal_start.
+// False when the terminal type has no cursor addressing (TERM=dumb and the like), so that the
+// screen cannot be shown; looked up without touching the terminal.
+bool terminal_can_place_cursor();
+
+// Installs the handlers that restore the terminal on SIGTERM, SIGHUP, SIGUSR1, SIGUSR2,
+// SIGALRM and crashes, makes SIGINT and SIGQUIT harmless, and ignores SIGPIPE and SIGXFSZ so
+// that a write to a closed pipe or past the file size limit fails instead of ending the
+// program. Called before terminal_start.
 void install_terminal_restore_handlers();
 
 // Starts ncurses in raw mode and selects the terminal as display and console. False when the

@@ -25,28 +25,47 @@ constexpr std::uint16_t marker_programmed = 0x000A;
 
 constexpr int serial_number_length = 12;
 
+// A read copies the codeplug in blocks.
+constexpr int codeplug_blocks = codeplug_size / block_length;
+
 const char* const communication_failed = "Radio communication failed";
 
 void fail(const char* message) {
     show_message(message, area_error);
 }
 
-// How every driver begins: the body cleared, the line opened, a radio found. False when
-// the driver must end (the port is then closed, or was never opened).
-bool open_radio(const char* text, int column) {
+// How every driver ends once the port was open: the port closed, and a note in the refusal
+// line when the link trace had to be dropped.
+void close_radio() {
+    link_close();
+    const std::string trace = link_trace_problem(reason_width);
+    if (!trace.empty()) show_message(trace.c_str(), area_error_detail);
+}
+
+// "Radio communication failed", and beneath it the device and what went wrong.
+void fail_on_link(std::int16_t code) {
+    fail(communication_failed);
+    show_message(link_problem(code, reason_width).c_str(), area_error_detail);
+}
+
+// How every driver begins: the body cleared, the line opened, a radio found. The empty
+// progress bar of the whole operation (of `operations` steps) shows while the link waits for
+// the radio. False when the driver must end (the port is then closed, or was never opened).
+bool open_radio(const char* text, int column, int operations) {
     clear_area(area_body);
     clear_area(area_key_labels);
     if (text) write_text_normal(progress_text_row, column, text);
     show_now();
     const std::int16_t r = link_open();
     if (r != link_ok) {
-        fail(communication_failed);
-        show_message(link_open_problem(r, reason_width).c_str(), area_error_detail);
+        fail_on_link(r);
         return false;
     }
-    if (link_connect() != link_ok) {
-        fail(communication_failed);
-        link_close();
+    show_progress(0, operations);
+    const std::int16_t answer = link_connect();
+    if (answer != link_ok) {
+        fail_on_link(answer);
+        close_radio();
         return false;
     }
     return true;
@@ -64,7 +83,7 @@ std::int16_t check_codeplug_state() {
 }
 
 std::int16_t read_codeplug() {
-    constexpr int blocks = codeplug_size / block_length;
+    constexpr int blocks = codeplug_blocks;
     show_progress(0, blocks);
     for (int i = 0; i < blocks; ++i) {
         const int address = i * block_length;
@@ -133,7 +152,7 @@ std::int16_t check_eeprom() {
 }
 
 void read_radio() {
-    if (!open_radio("Radio being read", 32)) return;
+    if (!open_radio("Radio being read", 32, codeplug_blocks)) return;
     switch (check_codeplug_state()) {
         case -1:
             fail(communication_failed);
@@ -145,8 +164,8 @@ void read_radio() {
             fail("Radio not programmed");
             break;
         default:
-            if (read_codeplug() != 0) {
-                fail(communication_failed);
+            if (const std::int16_t r = read_codeplug(); r != 0) {
+                fail_on_link(r);
             } else {
                 decode_codeplug();
                 remember_radio_data();
@@ -154,7 +173,7 @@ void read_radio() {
             }
             break;
     }
-    link_close();
+    close_radio();
 }
 
 const char* required_data_problem(std::int16_t result) {
@@ -180,7 +199,7 @@ const char* programming_data_problem() {
 }
 
 void program_radio() {
-    if (!open_radio(nullptr, 0)) return;
+    if (!open_radio(nullptr, 0, program_operation_count())) return;
     const char* problem = programming_data_problem();
     if (!problem) {
         write_text_normal(progress_text_row, 29, "Radio being programmed");
@@ -203,11 +222,11 @@ void program_radio() {
         remember_radio_data();
         show_message("Radio successfully programmed", area_work_done);
     }
-    link_close();
+    close_radio();
 }
 
 void erase_radio() {
-    if (!open_radio("Radio being erased", 32)) return;
+    if (!open_radio("Radio being erased", 32, erase_operation_count())) return;
     switch (check_eeprom()) {
         case -1:
             fail(communication_failed);
@@ -223,7 +242,7 @@ void erase_radio() {
             }
             break;
     }
-    link_close();
+    close_radio();
 }
 
 }  // namespace trvpg

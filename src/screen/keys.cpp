@@ -60,6 +60,7 @@ constexpr std::array<std::int16_t, key_table_size> make_key_table() {
 static_assert((0x2F - 0x21 + 1) + (0x40 - 0x3A + 1) + (0x60 - 0x5B + 1) + (0x7E - 0x7B + 1) ==
               key_last_symbol - key_first_symbol + 1);
 static_assert(key_last_symbol + 1 == key_pound);
+static_assert(make_key_table()[key_plus] == '+' && make_key_table()[key_minus] == '-');
 
 constexpr int first_character_entry = key_backspace;
 constexpr int last_character_entry = key_none;
@@ -107,6 +108,10 @@ void reset_keys() {
     key_poll_mode = 0;
     case_preserve = 0;
     help_viewer = no_help;
+}
+
+void discard_typed_keys() {
+    platform::current_console().discard_pending();
 }
 
 std::int16_t read_raw_key() {

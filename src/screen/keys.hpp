@@ -33,6 +33,9 @@ void set_help_viewer(help_viewer_fn viewer);
 void reset_keys();
 
 std::int16_t read_raw_key();
+// Forgets the keys typed while the program was not reading any (during a radio operation),
+// so that none of them acts on the screen that shows its result.
+void discard_typed_keys();
 key_code read_key(std::uint8_t& ch);
 key_code read_command_key(std::uint8_t& ch);
 key_code main_menu_key();

@@ -13,6 +13,8 @@
 
 namespace trvpg {
 
+std::string installed_help_directory = TRVPG_INSTALLED_HELP_DIR;
+
 namespace {
 
 namespace dos = platform;
@@ -99,49 +101,71 @@ std::string capitals(std::string_view line) {
     return caps;
 }
 
+// The line begins with the key (given in capitals), without regard to case.
 bool starts_with(std::string_view line, std::string_view key) {
-    return line.substr(0, key.size()) == key;
+    if (line.size() < key.size()) return false;
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        const char c = line[i];
+        if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != key[i]) return false;
+    }
+    return true;
 }
 
+// The two path keys are looked up on the disk, which is slow: only the last line of each
+// counts, so their values are kept and checked once, after the whole file.
 struct keys_seen {
     bool printer = false;
     bool serial = false;
     bool help = false;
     bool data = false;
+    std::string help_value;
+    std::string data_value;
 };
 
+// The line is examined in capitals; only the parts a key uses are turned into capitals.
 void apply_line(std::string_view raw, keys_seen& seen) {
-    const std::string caps = capitals(raw);
-    if (starts_with(caps, key_printer_port)) {
+    if (starts_with(raw, key_printer_port)) {
+        const std::string caps = capitals(raw);
         set_printer_device(caps.find("LPT2") != caps.npos ? "LPT2" : "LPT1");
         seen.printer = true;
-    } else if (starts_with(caps, key_serial_port)) {
+    } else if (starts_with(raw, key_serial_port)) {
+        const std::string caps = capitals(raw);
         link_set_port(caps.find("COM2") != caps.npos ? 1 : 0);
         seen.serial = true;
-    } else if (starts_with(caps, key_help_file_path)) {
-        std::string value = second_token(caps);
-        if (check_directory_path(value.c_str(), "HLP") != path_is_directory) value.clear();
-        set_help_directory(value.c_str());
+    } else if (starts_with(raw, key_help_file_path)) {
+        seen.help_value = capitals(second_token(raw));
         seen.help = true;
-    } else if (starts_with(caps, key_data_file_path)) {
-        if (set_data_path(second_token(caps).c_str()) == path_invalid) set_default_data_path();
+    } else if (starts_with(raw, key_data_file_path)) {
+        seen.data_value = capitals(second_token(raw));
         seen.data = true;
-    } else if (starts_with(caps, key_serial_device)) {
+    } else if (starts_with(raw, key_serial_device)) {
         link_settings.serial_device = second_token(raw);
         link_settings.radio_emulator.clear();
         link_settings.emulator_fast = false;
-    } else if (starts_with(caps, key_radio_emulator)) {
+    } else if (starts_with(raw, key_radio_emulator)) {
         link_settings.radio_emulator = second_token(raw);
-        link_settings.emulator_fast = third_token(caps) == emulator_fast;
+        link_settings.emulator_fast = capitals(third_token(raw)) == emulator_fast;
         link_settings.serial_device.clear();
-    } else if (starts_with(caps, key_printer_command)) {
+    } else if (starts_with(raw, key_printer_command)) {
         printer_command = rest_of_line(raw);
-    } else if (starts_with(caps, key_link_trace)) {
+    } else if (starts_with(raw, key_link_trace)) {
         link_settings.trace_path = second_token(raw);
     }
 }
 
+// Help from the installed help texts, when the current directory holds none of its own.
+void use_installed_help() {
+    if (help_texts_present("")) return;
+    const std::string dir = dos::dos_path_of_host(installed_help_directory);
+    if (dir.empty() || check_directory_path(dir.c_str(), "HLP") != path_is_directory) return;
+    if (help_texts_present(dir.c_str())) set_help_directory(dir.c_str());
+}
+
 }  // namespace
+
+void reset_installed_help_directory() {
+    installed_help_directory = TRVPG_INSTALLED_HELP_DIR;
+}
 
 void read_configuration() {
     link_settings = link_host_settings{};
@@ -159,9 +183,22 @@ void read_configuration() {
         dos::dos_close(handle);
     }
 
+    if (seen.help) {
+        if (check_directory_path(seen.help_value.c_str(), "HLP") != path_is_directory) {
+            seen.help_value.clear();
+        }
+        set_help_directory(seen.help_value.c_str());
+    }
+    if (seen.data && set_data_path(seen.data_value.c_str()) == path_invalid) {
+        set_default_data_path();
+    }
+
     if (!seen.printer) set_printer_device("LPT1");
     if (!seen.serial) link_set_port(0);
-    if (!seen.help) set_help_directory("");
+    if (!seen.help) {
+        set_help_directory("");
+        use_installed_help();
+    }
     if (!seen.data) set_default_data_path();
 }
 

@@ -2,6 +2,8 @@
 // help directory and data directory, and the host settings of the link and the printer.
 #pragma once
 
+#include <string>
+
 namespace trvpg {
 
 constexpr const char* configuration_file_name = "DURAZ.CFG";
@@ -17,8 +19,14 @@ constexpr int path_dos_error = 3;     // another DOS error while looking for pat
 constexpr int checked_path_max = 63;
 
 // Reads DURAZ.CFG from the current directory; every key not seen gets its default. A missing
-// or unreadable file gives all the defaults.
+// or unreadable file gives all the defaults. Without help_file_path, and with no help texts in
+// the current directory, help comes from installed_help_directory.
 void read_configuration();
+
+// Host directory of the help texts that `make install` puts in place, fixed at build time
+// (empty when the build names none).
+extern std::string installed_help_directory;
+void reset_installed_help_directory();
 
 int check_directory_path(const char* path, const char* extension);
 

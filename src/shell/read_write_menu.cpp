@@ -106,10 +106,12 @@ key_code read_write_menu() {
             }
             case key_f6:
                 read_radio();
+                discard_typed_keys();
                 show_menu(read_write_menu_def);
                 break;
             case key_f7:
                 program_radio();
+                discard_typed_keys();
                 show_menu(read_write_menu_def);
                 break;
             case key_f8: {
@@ -125,6 +127,7 @@ key_code read_write_menu() {
                     // The letter itself: an extended key whose scan code reads as 'Y'
                     // (Shift-F6) is no answer.
                     erase_radio();
+                    discard_typed_keys();
                     show_menu(read_write_menu_def);
                 }
                 break;

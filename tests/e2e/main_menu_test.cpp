@@ -174,25 +174,54 @@ TEST(MainMenu, LineCharactersWithoutUtf8) {
     EXPECT_TRUE(std::none_of(out.begin(), out.end(), [](char c) { return c & 0x80; }));
 }
 
-TEST(MainMenu, SmallerTerminalShowsWhatFitsAndAllOfItWhenItGrowsBack) {
+TEST(MainMenu, SmallerTerminalShowsTheNoticeAndAllOfTheScreenWhenItGrowsBack) {
     terminal_session s;
     ASSERT_TRUE(reach_main_menu(s));
     const std::string full = s.screen_text();
 
-    const std::size_t before = s.output().size();
+    // Too small both ways: the notice, cut to the width, around the middle row.
     s.resize(20, 60);
-    ASSERT_TRUE(s.wait_until([&] { return s.output().size() > before; }));
-    EXPECT_EQ(s.text_at(0, 0, 31), "KELVANOR RADIO SERVICE SOFTWARE");
-    EXPECT_EQ(s.row_text(4), repeat("─", 40) + "┴" + repeat("─", 19));
-    EXPECT_EQ(s.text_at(17, 6, 6), "F10  -");
+    const std::string notice = "trvpg needs a terminal of 80x25 - this one is 60x20: enlarge it";
+    ASSERT_TRUE(s.wait_for_text(9, 0, notice.substr(0, 60))) << s.screen_text();
+    EXPECT_EQ(s.row_text(10), notice.substr(60) + blanks(120 - static_cast<int>(notice.size())));
+    for (int row : {0, 4, 8, 11, 17, 19})
+        EXPECT_EQ(s.row_text(row), blanks(60)) << "row " << row;
+    // A key at the notice acts on no screen: F2 would have given "Invalid key".
+    s.send_key("kf2");
+    s.settle();
 
     s.resize(25, 80);
     ASSERT_TRUE(s.wait_for_text(23, 75, "EXIT")) << s.screen_text();
+    s.settle();
     EXPECT_EQ(s.screen_text(), full);
+    EXPECT_EQ(s.bells(), 0);
 
     // The program still works after it.
     s.send_key("kf2");
     EXPECT_TRUE(s.wait_for_text(2, 42, "Invalid key")) << s.screen_text();
+}
+
+TEST(MainMenu, A24RowTerminalShowsOnlyTheNoticeUntilItHas25) {
+    session_options o;
+    o.rows = 24;
+    terminal_session s(o);
+    const std::string notice = "trvpg needs a terminal of 80x25 - this one is 80x24: enlarge it";
+    ASSERT_TRUE(s.wait_for_text(11, 8, notice)) << s.screen_text();
+    s.settle();
+    for (int row = 0; row < 24; ++row) {
+        if (row == 11) continue;
+        EXPECT_EQ(s.row_text(row), blanks(80)) << "row " << row;
+    }
+    EXPECT_EQ(s.text_at(11, 0, 8), blanks(8));
+    EXPECT_FALSE(s.cursor_visible());
+
+    s.resize(25, 80);
+    ASSERT_TRUE(title_screen_shown(s));
+    EXPECT_TRUE(s.wait_for_text(7, 33, "KELVANOR LTD."));
+    EXPECT_EQ(s.text_at(11, 0, 80), blanks(80));
+    // The main menu as usual, down to the second line of the key labels.
+    ASSERT_TRUE(reach_main_menu(s));
+    EXPECT_EQ(s.text_at(24, 18, 4), "SAVE");
 }
 
 }  // namespace

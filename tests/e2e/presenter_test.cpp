@@ -1,5 +1,6 @@
-// The terminal presenter on its own: a child draws into video memory and presents, one step
-// per key; the screen it produces is read back through the emulator.
+// The terminal presenter: on its own, a child drawing into video memory and presenting one
+// step per key, and under the real program's personality form; the screen it produces is
+// read back through the emulator.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -250,8 +251,12 @@ std::vector<std::string> screen_image(const terminal_session& s) {
         std::string looks;
         for (int col = 0; col < s.options().cols; ++col) {
             const screen_cell c = s.cell(row, col);
-            looks += " " + std::to_string(c.fg) + "/" + std::to_string(c.bg) +
-                     (c.reverse ? "r" : "") + (c.bold ? "b" : "");
+            looks += ' ';
+            looks += std::to_string(c.fg);
+            looks += '/';
+            looks += std::to_string(c.bg);
+            if (c.reverse) looks += 'r';
+            if (c.bold) looks += 'b';
         }
         image.push_back(s.row_text(row) + " |" + looks);
     }

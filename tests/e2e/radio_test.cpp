@@ -1,5 +1,6 @@
 // Reading and erasing the emulated radio through the real program on a terminal.
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -48,6 +49,46 @@ TEST(Radio, ReadingAtThePaceOfTheLineShowsItsProgress) {
     ASSERT_TRUE(s.wait_for_text(13, 14, "Read Radio")) << s.screen_text();
     EXPECT_EQ(s.row_text(14).find('#'), std::string::npos);
     EXPECT_EQ(s.row_text(3).substr(0, 15), "Read/Write Menu");
+}
+
+TEST(Radio, AKeyTypedDuringTheReadIsNotActedOnAfterIt) {
+    terminal_session s({}, on_demo_radio("radio_emulator RADIO.IMG"));
+    ASSERT_TRUE(reach_read_write_menu(s));
+    s.send_key("kf6");
+    ASSERT_TRUE(s.wait_until([&] { return s.row_text(14).find("#") != std::string::npos; }))
+        << s.screen_text();
+    // F10 would leave the menu, and its result with it.
+    s.send_key("kf10");
+    ASSERT_TRUE(s.wait_for_text(2, 42, "Radio successfully read", 20000)) << s.screen_text();
+    s.pump(500);
+    EXPECT_EQ(s.text_at(2, 42, 23), "Radio successfully read") << s.screen_text();
+    EXPECT_EQ(s.row_text(3).substr(0, 15), "Read/Write Menu");
+    // The next key is read as usual.
+    s.send_key("kf10");
+    EXPECT_TRUE(s.wait_for_text(3, 0, "Main menu")) << s.screen_text();
+}
+
+TEST(Radio, NoRadioOnTheLineNamesTheDeviceAndShowsTheBarMeanwhile) {
+    // A pseudo-terminal stands for a serial port with nothing on it.
+    terminal_session s({}, [] {
+        int master = -1;
+        int slave = -1;
+        char name[256] = {};
+        if (openpty(&master, &slave, name, nullptr, nullptr) != 0) return 126;
+        close(slave);
+        std::ofstream("DURAZ.CFG") << "serial_device " << name << "\n";
+        execl(TRVPG_BINARY, TRVPG_BINARY, static_cast<char*>(nullptr));
+        return 127;
+    });
+    ASSERT_TRUE(reach_read_write_menu(s));
+    s.send_key("kf6");
+    const std::string empty_bar = "[" + std::string(40, '.') + "]  0 of 176";
+    ASSERT_TRUE(s.wait_for_text(14, 12, empty_bar)) << s.screen_text();
+    EXPECT_EQ(s.text_at(2, 42, 26), blanks(26));
+    ASSERT_TRUE(s.wait_for_text(2, 42, "Radio communication failed", 15000)) << s.screen_text();
+    const std::string detail = s.text_at(3, 42, 38);
+    EXPECT_EQ(detail.substr(0, 9), "/dev/pts/") << detail;
+    EXPECT_NE(detail.find(": no answer from the radio"), std::string::npos) << detail;
 }
 
 TEST(Radio, EraseThenReadGivesRadioNotProgrammed) {

@@ -1,7 +1,12 @@
 // The start of the program on a real terminal: the width check, the title screen and F10 on
 // it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -86,8 +91,10 @@ TEST(Startup, HelpAndVersionPrintAndEndBeforeAnyScreenHandling) {
         const char* arg;
         std::vector<std::string> texts;
     } cases[] = {
-        {"--help", {"Usage: trvpg [--help | --version]"}},
+        {"--help", {"Usage: trvpg [-h | --help | -V | --version]"}},
+        {"-h", {"Usage: trvpg [-h | --help | -V | --version]"}},
         {"--version", {"trvpg ", "R02.00.00", "24 Sep 92"}},
+        {"-V", {"trvpg ", "R02.00.00", "24 Sep 92"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arg);
@@ -104,11 +111,44 @@ TEST(Startup, HelpAndVersionPrintAndEndBeforeAnyScreenHandling) {
     }
 }
 
-TEST(Startup, AnyOtherArgumentIsIgnored) {
-    session_options o;
-    o.args = {"--colour", "x"};
-    terminal_session s(o);
-    EXPECT_TRUE(title_screen_shown(s));
+TEST(Startup, BadCommandLinesAndMissingTerminalsEndWithOneLineOnStandardError) {
+    const std::string usage = "usage: trvpg [-h | --help | -V | --version]\r\n";
+    const struct {
+        std::vector<std::string> args;
+        const char* stdin_file;
+        const char* stdout_file;
+        int status;
+        std::string message;
+    } cases[] = {
+        {{"--bogus"}, "", "", 2, "trvpg: unknown option '--bogus'; " + usage},
+        {{"x"}, "", "", 2, "trvpg: unknown option 'x'; " + usage},
+        {{"-V", "-h"}, "", "", 2, "trvpg: too many arguments; " + usage},
+        {{}, "/dev/null", "", 1, "trvpg: must run in a terminal (standard input is not one)\r\n"},
+        {{}, "", "out.txt", 1, "trvpg: must run in a terminal (standard output is not one)\r\n"},
+        // A bad option is refused whatever the terminal.
+        {{"--bogus"}, "/dev/null", "out.txt", 2, "trvpg: unknown option '--bogus'; " + usage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args) + " " + c.stdin_file + " " + c.stdout_file);
+        session_options o;
+        o.args = c.args;
+        o.stdin_file = c.stdin_file;
+        o.stdout_file = c.stdout_file;
+        terminal_session s(o);
+        const auto status = s.wait_exit();
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(exited_with(status, c.status)) << *status;
+        // Standard error is the terminal: the message is all that reached it.
+        EXPECT_EQ(s.output(), c.message);
+        EXPECT_FALSE(s.alt_screen_ever());
+        if (*c.stdout_file) {
+            std::ifstream out(s.directory() + "/" + c.stdout_file);
+            const std::string written((std::istreambuf_iterator<char>(out)),
+                                      std::istreambuf_iterator<char>());
+            EXPECT_EQ(written, "");
+        }
+        expect_terminal_restored(s);
+    }
 }
 
 TEST(Startup, WiderAndTallerTerminalUsesTheTopLeft80x25) {
@@ -120,6 +160,33 @@ TEST(Startup, WiderAndTallerTerminalUsesTheTopLeft80x25) {
     EXPECT_EQ(s.text_at(21, 0, 80), repeat("─", 80));
     EXPECT_EQ(s.text_at(21, 80, 20), blanks(20));
     EXPECT_EQ(s.row_text(25), blanks(100));
+}
+
+// A terminal that cannot place the cursor would show the screens as lines run together: the
+// program refuses it on standard error before it writes anything to the terminal.
+TEST(Startup, TerminalWithoutCursorAddressingIsRefused) {
+    for (const char* type : {"dumb"}) {
+        SCOPED_TRACE(type);
+        session_options o;
+        o.term = type;
+        terminal_session s(o, [] {
+            const int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (err < 0 || dup2(err, STDERR_FILENO) < 0) return 126;
+            execl(TRVPG_BINARY, TRVPG_BINARY, static_cast<char*>(nullptr));
+            return 127;
+        });
+        const auto status = s.wait_exit();
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(exited_with(status, 1)) << *status;
+        EXPECT_EQ(s.output(), "");
+        std::ifstream in(s.directory() + "/stderr.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str(), std::string("trvpg: the terminal type \"") + type +
+                                  "\" cannot place the cursor; run trvpg in a terminal such as "
+                                  "xterm or the Linux console\n");
+        expect_terminal_restored(s);
+    }
 }
 
 }  // namespace

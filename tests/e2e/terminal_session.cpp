@@ -1,5 +1,6 @@
 #include "e2e/terminal_session.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -110,6 +111,14 @@ void terminal_session::start(std::function<int()> body) {
         setrlimit(RLIMIT_CORE, &no_core);
         if (chdir(directory_.c_str()) != 0) _exit(126);
         signal(SIGPIPE, SIG_DFL);
+        auto redirect = [](const std::string& file, int flags, int fd) {
+            if (file.empty()) return;
+            const int f = open(file.c_str(), flags, 0644);
+            if (f < 0 || dup2(f, fd) < 0) _exit(126);
+            close(f);
+        };
+        redirect(options_.stdin_file, O_RDONLY, STDIN_FILENO);
+        redirect(options_.stdout_file, O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO);
         if (body) {
             clearenv();
             for (const std::string& e : env)

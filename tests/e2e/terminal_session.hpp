@@ -20,6 +20,10 @@ struct session_options {
     std::string term = "xterm";
     std::string locale = "C.UTF-8";
     std::vector<std::string> args;  // after the program's name
+    // When set, standard input is read from / standard output written to this file (relative
+    // to the working directory) instead of the terminal; standard error stays on it.
+    std::string stdin_file;
+    std::string stdout_file;
 };
 
 struct screen_cell {

@@ -1,6 +1,9 @@
 #include "files/data_files.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -11,7 +14,9 @@
 #include "data/defaults.hpp"
 #include "data/radio_data.hpp"
 #include "files/paths.hpp"
+#include "platform/terminal.hpp"
 #include "screen/areas.hpp"
+#include "support/child_process.hpp"
 #include "support/disk_fixture.hpp"
 
 namespace trvpg {
@@ -309,6 +314,93 @@ TEST_F(data_files_test, a_fault_on_a_new_file_leaves_nothing_behind) {
         disk.fail(call, ENOSPC);
         EXPECT_EQ(save(radio_kind()), file_disk_full);
         EXPECT_EQ(host_listing("fleet"), "");
+    }
+}
+
+// With the signals set as the program sets them at start-up, a save beyond the file size
+// limit is a full disk, not the end of the program.
+TEST_F(data_files_test, a_save_beyond_the_file_size_limit_is_a_full_disk) {
+    const std::string old_contents(300, 'o');
+    write_host_file("fleet/VAN1.BMR", old_contents);
+    prepare_data();
+    const int status = testing::run_in_child([&] {
+        platform::install_terminal_restore_handlers();
+        const rlimit limit{512, 512};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
+        if (save(radio_kind()) != file_disk_full) return 11;
+        if (read_host_file("fleet/VAN1.BMR") != old_contents) return 12;
+        if (host_listing("fleet") != "VAN1.BMR") return 13;
+        return 0;
+    });
+    EXPECT_EQ(status, 0) << "a negative status is the signal that ended the save";
+}
+
+TEST_F(data_files_test, a_saved_file_keeps_the_permissions_and_owner_of_the_old_one) {
+    prepare_data();
+    const bool root = geteuid() == 0;
+    for (const mode_t mode : {0600, 0640, 0444}) {
+        SCOPED_TRACE(mode);
+        write_host_file("fleet/VAN1.BMR", "old");
+        const std::string host = disk.host("fleet/VAN1.BMR");
+        ASSERT_EQ(chmod(host.c_str(), mode), 0);
+        if (root) {
+            ASSERT_EQ(chown(host.c_str(), 65534, 65534), 0);
+        }
+        if (!root && !(mode & 0200)) continue;  // the saver may not write it at all
+        ASSERT_EQ(save(radio_kind()), file_ok);
+        struct stat st {};
+        ASSERT_EQ(stat(host.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        if (root) {
+            EXPECT_EQ(st.st_uid, 65534u);
+            EXPECT_EQ(st.st_gid, 65534u);
+        }
+        EXPECT_EQ(read_host_file("fleet/VAN1.BMR"), set_bytes(radio_kind()));
+    }
+    EXPECT_EQ(host_listing("fleet"), "VAN1.BMR");
+}
+
+TEST_F(data_files_test, a_new_file_gets_the_permissions_of_the_umask) {
+    prepare_data();
+    const mode_t saved = umask(027);
+    const file_status status = save(radio_kind());
+    umask(saved);
+    ASSERT_EQ(status, file_ok);
+    struct stat st {};
+    ASSERT_EQ(stat(disk.host("fleet/VAN1.BMR").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST_F(data_files_test, a_save_through_a_symbolic_link_writes_the_file_it_leads_to) {
+    prepare_data();
+    make_dir("store");
+    const struct {
+        const char* name;
+        std::string link;    // what the link holds
+        std::string target;  // the file it reaches, from the root of the disk
+        bool target_exists;
+    } cases[] = {
+        {"relative link", "../store/REAL.BMR", "store/REAL.BMR", true},
+        {"absolute link", disk.host("store/REAL.BMR"), "store/REAL.BMR", true},
+        {"link to a link", "VAN2.BMR", "store/REAL.BMR", true},
+        {"dangling link", "../store/NEW.BMR", "store/NEW.BMR", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(disk.host("store/REAL.BMR"));
+        std::filesystem::remove(disk.host("store/NEW.BMR"));
+        std::filesystem::remove(disk.host("fleet/VAN1.BMR"));
+        std::filesystem::remove(disk.host("fleet/VAN2.BMR"));
+        if (c.target_exists) write_host_file(c.target, "old");
+        std::filesystem::create_symlink("../store/REAL.BMR", disk.host("fleet/VAN2.BMR"));
+        std::filesystem::create_symlink(c.link, disk.host("fleet/VAN1.BMR"));
+
+        ASSERT_EQ(save(radio_kind()), file_ok);
+        EXPECT_TRUE(std::filesystem::is_symlink(disk.host("fleet/VAN1.BMR")));
+        EXPECT_EQ(std::filesystem::read_symlink(disk.host("fleet/VAN1.BMR")).string(), c.link);
+        EXPECT_EQ(read_host_file(c.target), set_bytes(radio_kind()));
+        EXPECT_EQ(host_listing("fleet"), "VAN1.BMR VAN2.BMR");
+        EXPECT_EQ(host_listing("store"), c.target.substr(6));
     }
 }
 

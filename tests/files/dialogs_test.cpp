@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -72,14 +71,6 @@ class dialogs_test : public testing::disk_test {
     static std::string message() { return trimmed(row_text(2, 42)); }
     static std::string input_line() { return trimmed(row_text(19)); }
 
-    // Host names of a directory in directory order, as find-first reports them.
-    std::vector<std::string> host_order(const std::string& relative) {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(disk.host(relative)))
-            names.push_back(e.path().filename().string());
-        return names;
-    }
-
     std::int16_t done = -1;
 };
 
@@ -93,15 +84,13 @@ TEST_F(dialogs_test, the_browser_screen_lists_directories_and_files_of_the_exten
     write_host_file("fleet/.HIDDEN.BMR", "x");
     run_until_waiting([&] { return load_radio(); });
 
-    std::string expected_row7;
-    for (const std::string& name : host_order("fleet")) {
-        std::string entry;
-        if (name == "depot" || name == "old.set") entry = " - \\" + name;
-        if (name == "VAN01.BMR" || name == "VAN02.BMR") entry = " - " + name.substr(0, 5);
-        if (!entry.empty()) expected_row7 += entry + std::string(16 - entry.size(), ' ');
-    }
     const std::vector<std::string> golden = {
-        "Listed Directory:", "C:\\FLEET", trimmed(expected_row7), "", "Load File:", "C:\\FLEET",
+        "Listed Directory:",
+        "C:\\FLEET",
+        " - \\depot        - \\old.set      - VAN01         - VAN02",
+        "",
+        "Load File:",
+        "C:\\FLEET",
     };
     const int rows[] = {5, 6, 7, 8, 18, 19};
     for (std::size_t i = 0; i < golden.size(); ++i)
@@ -113,6 +102,36 @@ TEST_F(dialogs_test, the_browser_screen_lists_directories_and_files_of_the_exten
     EXPECT_EQ(load_dir_list.count, 4);
     EXPECT_EQ(list_selection, -1);
     EXPECT_EQ(done, 0);
+}
+
+TEST_F(dialogs_test, names_come_in_name_order_in_any_case_and_a_cut_name_is_marked) {
+    make_dir("fleet/Yard-vehicles-2024");
+    make_dir("fleet/archive");
+    const std::string north = radio_file("NORTH DEPOT");
+    write_host_file("fleet/northdepot-van07.bmr", north);
+    write_host_file("fleet/Mixed.Bmr", radio_file("MIXED"));
+    write_host_file("fleet/ZULU.BMR", radio_file("ZULU"));
+    write_host_file("fleet/beta.bmr", radio_file("BETA"));
+    write_host_file("fleet/Alpha.BMR", radio_file("ALPHA"));
+    write_host_file("fleet/alpha.txt", "x");
+    run_until_waiting([&] { return load_radio(); });
+
+    // Letters without regard to case; entries of 13 cells, a cut name ends in the mark.
+    EXPECT_EQ(row_text(7),
+              " - Alpha         - \\archive      - beta          - Mixed         - northdepot-v~");
+    EXPECT_EQ(row_text(8, 0, 31), " - \\Yard-vehicl~ - ZULU         ");
+    EXPECT_EQ(load_dir_list.count, 7);
+
+    // The cut entry chosen puts the whole name on the line, and Enter loads that file.
+    type("\t");
+    press(scan_back_tab);
+    press_enter();
+    type("Y");
+    run_until_waiting([&] { return load_radio(); });
+    EXPECT_EQ(list_selection, 4);
+    EXPECT_EQ(input_line(), "C:\\FLEET\\northdepot-van07");
+    EXPECT_EQ(message(), "File successfully loaded");
+    EXPECT_EQ(radio_sets(), north);
 }
 
 TEST_F(dialogs_test, a_long_directory_is_paged_49_names_and_a_marker_at_a_time) {
@@ -406,7 +425,7 @@ TEST_F(dialogs_test, the_input_line_never_grows_past_59_characters) {
     std::strcpy(data_path, "C:\\FLEET\\LONG");
     press(scan_down);
     run_until_waiting([&] { return load_radio(); });
-    EXPECT_EQ(row_text(7, 0, 16), " - " + name.substr(0, 13) + " ");
+    EXPECT_EQ(row_text(7, 0, 16), " - " + name.substr(0, 12) + "~ ");
     EXPECT_EQ(std::string(file_spec), "C:\\FLEET\\LONG\\" + name + " ");
     EXPECT_EQ(std::strlen(file_spec), 59u);
     EXPECT_EQ(message(), "");

@@ -1,6 +1,9 @@
 #include "link/link.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -10,6 +13,7 @@
 
 #include "link/settings.hpp"
 #include "platform/serial.hpp"
+#include "support/child_process.hpp"
 #include "support/radio_fixture.hpp"
 
 namespace trvpg {
@@ -389,6 +393,86 @@ TEST_F(link_radio_test, trace_holds_every_byte_and_line_change) {
     }
 }
 
+// A whole codeplug read with the trace set; 0, or which step failed.
+int read_with_trace(const std::string& trace, std::string& problem) {
+    link_close();
+    link_settings.trace_path = trace;
+    if (link_open() != link_ok) return 20;
+    if (link_connect() != link_ok) return 21;
+    for (int address = 0; address < codeplug_size; address += block_length) {
+        if (link_read_block(static_cast<std::uint16_t>(address), &codeplug_image[address]) !=
+            link_ok) {
+            return 22;
+        }
+    }
+    link_close();
+    problem = link_trace_problem(38);
+    return 0;
+}
+
+// A trace into a FIFO that nobody reads, or whose reader never reads, neither holds up the
+// radio work nor goes unnoticed. The read runs in a child that a hang would not outlive.
+TEST_F(link_radio_test, a_trace_that_would_block_is_dropped_and_the_read_goes_on) {
+    link_close();  // the child opens the radio itself
+    const std::string fifo = dir.file("trace.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const bool reader : {false, true}) {
+        SCOPED_TRACE(reader ? "a reader that never reads" : "no reader");
+        const int held = reader ? ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        const int status = testing::run_in_child(
+            [&] {
+                std::string problem;
+                if (const int r = read_with_trace(fifo, problem)) return r;
+                const bool noted = problem.size() <= 38 &&
+                                   problem.rfind("Trace dropped: ", 0) == 0 &&
+                                   problem.ends_with("trace.fifo");
+                return noted ? 0 : 23;
+            },
+            20);
+        EXPECT_EQ(status, 0) << "-14: the read hung on its trace";
+        if (held >= 0) ::close(held);
+    }
+}
+
+TEST_F(link_radio_test, a_trace_that_could_be_written_leaves_no_note) {
+    std::string problem = "unset";
+    ASSERT_EQ(read_with_trace(dir.file("trace.txt"), problem), 0);
+    EXPECT_EQ(problem, "");
+    EXPECT_GT(std::filesystem::file_size(dir.file("trace.txt")), 100'000u);
+    std::string refused;
+    ASSERT_EQ(read_with_trace(dir.path, refused), 0);  // a directory cannot take a trace
+    EXPECT_EQ(refused.substr(0, 15), "Trace dropped: ");
+}
+
+// A radio image that may only be read is a radio that reads but does not keep what is
+// written: the verified write reports it, and the image stays as it was.
+TEST_F(link_radio_test, a_read_only_image_reads_and_its_first_write_fails) {
+    link_close();
+    const platform::radio_eeprom before = radio->eeprom();
+    ASSERT_EQ(chmod(image_path.c_str(), 0444), 0);
+    ASSERT_EQ(chmod(dir.path.c_str(), 0755), 0);
+    const int status = testing::run_in_child(
+        [&] {
+            platform::emulated_radio read_only(image_path, true);
+            link_use_device(&read_only);
+            if (link_open() != link_ok) return 30;
+            if (link_connect() != link_ok) return 31;
+            std::uint8_t eight[8];
+            if (link_read_block(0x0578, eight) != link_ok || eight[0] != 0xA0) return 32;
+            if (link_write_byte(0x0578, 0x55) != link_verify_mismatch) return 33;
+            std::uint8_t b = 0;
+            if (link_read_byte(0x0578, b) != link_ok || b != 0xA0) return 34;
+            link_close();
+            link_use_device(nullptr);
+            return 0;
+        },
+        20, true);
+    EXPECT_EQ(status, 0);
+    platform::radio_eeprom after{};
+    ASSERT_TRUE(platform::read_radio_image(image_path, after));
+    EXPECT_EQ(after, before);
+}
+
 TEST_F(link_radio_test, no_trace_without_the_setting) {
     std::uint8_t b = 0;
     ASSERT_EQ(link_read_byte(0x0578, b), link_ok);
@@ -403,11 +487,11 @@ TEST(link_open_test, failure_names_the_device_and_reason_within_the_width) {
     testing::reset_link_globals();
     link_settings.serial_device = "/dev/trvpg-no-such-tty";
     EXPECT_EQ(link_open(), platform::serial_no_device);
-    EXPECT_EQ(link_open_problem(platform::serial_no_device, 38),
+    EXPECT_EQ(link_problem(platform::serial_no_device, 38),
               "/dev/trvpg-no-such-tty: no such device");
     link_settings.serial_device = "/dev/serial/by-id/usb-FTDI_FT232R_A1234-if00-port0";
     EXPECT_EQ(link_open(), platform::serial_no_device);
-    const std::string p = link_open_problem(platform::serial_permission, 38);
+    const std::string p = link_problem(platform::serial_permission, 38);
     EXPECT_EQ(p.size(), 38u);
     EXPECT_EQ(p, ".._A1234-if00-port0: permission denied");
     testing::reset_link_globals();

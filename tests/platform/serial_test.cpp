@@ -29,10 +29,17 @@ struct pty_pair {
     }
 };
 
-TEST(serial_port_test, pseudo_terminal_refuses_the_parity) {
+// The kernel keeps a pseudo-terminal at 8 bits without parity: it bridges to a line whose
+// format is set elsewhere, so it is taken as it is, with the rest of the settings held.
+TEST(serial_port_test, pseudo_terminal_opens_without_a_format_of_its_own) {
     pty_pair pty;
     serial_port_device port(pty.name);
-    EXPECT_EQ(port.open(), serial_settings_refused);
+    ASSERT_EQ(port.open(), 0);
+    termios t{};
+    ASSERT_EQ(tcgetattr(pty.slave, &t), 0);
+    EXPECT_EQ(t.c_lflag & ICANON, 0u);
+    EXPECT_EQ(cfgetispeed(&t), static_cast<speed_t>(B9600));
+    port.close();
 }
 
 TEST(serial_port_test, line_held_by_another_program_is_busy) {
@@ -105,7 +112,8 @@ TEST(serial_emulator_test, image_of_another_size_is_refused_and_kept) {
 
 TEST(serial_emulator_test, image_in_a_missing_directory) {
     emulated_radio radio("/no/such/dir/RADIO.IMG", true);
-    EXPECT_EQ(radio.open(), serial_no_device);
+    EXPECT_EQ(radio.open(), serial_no_directory);
+    EXPECT_STREQ(serial_open_error_text(serial_no_directory), "no such directory");
 }
 
 TEST(serial_emulator_test, one_image_one_program) {

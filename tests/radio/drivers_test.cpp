@@ -13,6 +13,7 @@
 #include "platform/serial.hpp"
 #include "radio/radio.hpp"
 #include "screen/areas.hpp"
+#include "screen/messages.hpp"
 #include "support/codeplug_model.hpp"
 #include "support/radio_fixture.hpp"
 #include "support/radio_samples.hpp"
@@ -226,6 +227,50 @@ TEST_F(drivers_test, a_missing_radio_is_reported_before_a_data_problem) {
     expect_closed();
 }
 
+// What the terminal showed of the progress bar and the error line at each presentation.
+struct bar_watching_display : platform::memory_display {
+    std::vector<std::pair<std::string, std::string>> shown;
+    void present() override {
+        ++presents;
+        shown.emplace_back(row_text(14), trimmed(message_at(2)));
+    }
+};
+
+TEST_F(drivers_test, a_radio_that_does_not_answer_is_named_and_the_bar_shows_while_it_is_awaited) {
+    const struct {
+        void (*driver)();
+        int operations;
+    } cases[] = {
+        {read_radio, 176},
+        {program_radio, program_operation_count()},
+        {erase_radio, erase_operation_count()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.operations);
+        clear_area(area_form_error);  // as the key that starts the operation does
+        radio->set_fault({radio_fault_kind::no_answer, 0});
+        bar_watching_display screen;
+        platform::set_display(&screen);
+        c.driver();
+        platform::set_display(&display);
+        EXPECT_EQ(trimmed(message_at(2)), "Radio communication failed");
+        // The device's name is long: its end is kept, with the reason, within the area.
+        const std::string detail = trimmed(message_at(3));
+        const std::string reason = ": no answer from the radio";
+        EXPECT_LE(detail.size(), 38u);
+        ASSERT_GT(detail.size(), reason.size());
+        EXPECT_EQ(detail.substr(detail.size() - reason.size()), reason);
+        EXPECT_EQ(detail.substr(0, 2), "..");
+        expect_closed();
+        const std::string empty_bar =
+            "[" + std::string(40, '.') + "]  0 of " + std::to_string(c.operations);
+        const auto bar = std::find_if(screen.shown.begin(), screen.shown.end(), [&](auto& v) {
+            return v.first.find(empty_bar) != std::string::npos && v.second.empty();
+        });
+        EXPECT_NE(bar, screen.shown.end()) << "no bar on the terminal before the failure";
+    }
+}
+
 TEST_F(drivers_test, invalid_eeprom_stops_every_operation) {
     radio_eeprom image = platform::radio_erased_image();
     image[0] = 0x01;
@@ -248,6 +293,26 @@ TEST_F(drivers_test, a_port_that_does_not_open_says_why) {
         EXPECT_EQ(trimmed(message_at(3)), "/dev/trvpg-missing: no such device");
         EXPECT_EQ(testing::attr_at(3, 42), attr_highlight);
     }
+}
+
+// The work goes on without a trace that cannot be written, and says so under its result.
+TEST_F(drivers_test, a_trace_that_cannot_be_written_is_noted_under_the_result) {
+    link_settings.trace_path = dir.path;  // a directory takes no trace
+    const std::string note = trimmed(link_trace_problem(38));
+    program_radio();
+    EXPECT_EQ(trimmed(message_at(2)), "Radio successfully programmed");
+    const std::string dropped = trimmed(message_at(3));
+    EXPECT_EQ(dropped.substr(0, 15), "Trace dropped: ");
+    EXPECT_TRUE(dropped.ends_with(dir.path.substr(dir.path.size() - 12))) << dropped;
+    EXPECT_EQ(testing::attr_at(3, 42), attr_highlight);
+    read_radio();
+    EXPECT_EQ(trimmed(message_at(2)), "Radio successfully read");
+    EXPECT_EQ(trimmed(message_at(3)).substr(0, 15), "Trace dropped: ");
+    link_settings.trace_path = dir.file("trace.txt");
+    erase_radio();
+    EXPECT_EQ(trimmed(message_at(2)), "Radio successfully erased");
+    EXPECT_EQ(trimmed(message_at(3)), "");
+    EXPECT_EQ(note, "") << "no note before the link was tried";
 }
 
 // A fault at each of a spread of exchanges through a whole operation; the stall points and

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "files/paths.hpp"
@@ -113,6 +116,32 @@ TEST_F(config_test, each_line_sets_its_key_and_the_rest_take_their_defaults) {
     }
 }
 
+// Only the last line of a path key counts, and only its value is looked up on the disk: a
+// file of thousands of such lines costs the lookups of one.
+TEST_F(config_test, a_path_key_repeated_is_looked_up_once_for_the_last_value) {
+    auto lookups_for = [&](const std::string& file) {
+        testing::reset_file_globals();
+        platform::set_dos_disk(&disk);
+        write_host_file("home/tech/radio/DURAZ.CFG", file);
+        const int before = disk.calls(dos_call::find) + disk.calls(dos_call::lookup);
+        read_configuration();
+        return disk.calls(dos_call::find) + disk.calls(dos_call::lookup) - before;
+    };
+    const std::string last = "help_file_path C:\\HELP\r\ndata_file_path C:\\RADIO\r\n";
+    std::string many;
+    for (int i = 0; i < 2000; ++i)
+        many += "help_file_path C:\\NOWHERE\r\ndata_file_path C:\\RADIO\\OTHER\r\n";
+    const int one = lookups_for(last);
+    EXPECT_EQ(lookups_for(many + last), one);
+    EXPECT_STREQ(help_directory, "C:\\HELP");
+    EXPECT_STREQ(data_path, "C:\\RADIO");
+
+    // An invalid last value wins over a good one before it.
+    lookups_for(last + "help_file_path C:\\NOWHERE\r\ndata_file_path C:\r\n");
+    EXPECT_STREQ(help_directory, "");
+    EXPECT_STREQ(data_path, home);
+}
+
 TEST_F(config_test, without_a_file_every_setting_takes_its_default) {
     std::strcpy(printer_device, "LPT2");
     serial_port_number = 1;
@@ -126,6 +155,75 @@ TEST_F(config_test, without_a_file_every_setting_takes_its_default) {
     disk.change_directory("");
     read_configuration();
     EXPECT_STREQ(data_path, "C:\\");
+}
+
+TEST_F(config_test, the_installed_help_texts_serve_only_without_help_file_path_or_local_texts) {
+    make_dir("usr/share/trvpg/help");
+    write_host_file("usr/share/trvpg/help/TRVPG011.HLP", "Keys\n");
+    make_dir("empty/help");
+    const std::string deep = "deep/" + std::string(60, 'd');
+    make_dir(deep);
+    write_host_file(deep + "/TRVPG011.HLP", "Keys\n");
+    const struct {
+        const char* name;
+        std::string installed;  // relative to the disk's root
+        const char* file;       // DURAZ.CFG, or nullptr for none
+        bool local_texts;
+        const char* help;
+    } cases[] = {
+        {"no file, no local texts", "usr/share/trvpg/help", nullptr, false,
+         "C:\\usr\\share\\trvpg\\help"},
+        {"a file without the key", "usr/share/trvpg/help", "serial_port COM2\r\n", false,
+         "C:\\usr\\share\\trvpg\\help"},
+        {"texts in the current directory", "usr/share/trvpg/help", nullptr, true, ""},
+        {"help_file_path given", "usr/share/trvpg/help", "help_file_path C:\\HELP\r\n", false,
+         "C:\\HELP"},
+        {"help_file_path given but invalid", "usr/share/trvpg/help",
+         "help_file_path C:\\NOWHERE\r\n", false, ""},
+        {"installed directory without texts", "empty/help", nullptr, false, ""},
+        {"installed directory missing", "usr/share/none", nullptr, false, ""},
+        {"installed directory too long for the help path", deep, nullptr, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        installed_help_directory = disk.host(c.installed);
+        std::remove(disk.host("home/tech/radio/DURAZ.CFG").c_str());
+        std::remove(disk.host("home/tech/radio/TRVPG013.HLP").c_str());
+        if (c.local_texts) write_host_file("home/tech/radio/TRVPG013.HLP", "Local\n");
+        if (c.file) {
+            configure(c.file);
+        } else {
+            read_configuration();
+        }
+        EXPECT_STREQ(help_directory, c.help);
+        EXPECT_EQ(display.bells, 0);  // never "Help text path name too long"
+    }
+    // Outside drive C: the installed directory has no DOS path.
+    installed_help_directory = "relative/help";
+    read_configuration();
+    EXPECT_STREQ(help_directory, "");
+}
+
+TEST_F(config_test, the_example_file_names_every_key_and_changes_nothing) {
+    std::ifstream in(std::string(TRVPG_SOURCE_DIR) + "/doc/DURAZ.CFG", std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::string example((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+    for (const char* key :
+         {"\n# printer_port ", "\n# serial_port ", "\n# help_file_path ", "\n# data_file_path ",
+          "\n# serial_device ", "\n# radio_emulator ", "\n# printer_command ", "\n# link_trace "}) {
+        EXPECT_NE(example.find(key), std::string::npos) << key;
+    }
+    serial_port_number = 1;
+    configure(example);
+    EXPECT_STREQ(printer_device, "LPT1");
+    EXPECT_EQ(serial_port_number, 0);
+    EXPECT_STREQ(help_directory, "");
+    EXPECT_STREQ(data_path, home);
+    EXPECT_EQ(link_settings.serial_device, "");
+    EXPECT_EQ(link_settings.radio_emulator, "");
+    EXPECT_EQ(link_settings.trace_path, "");
+    EXPECT_EQ(printer_command, "");
 }
 
 TEST_F(config_test, the_file_is_found_whatever_the_case_of_its_host_name) {
@@ -196,7 +294,7 @@ TEST_F(config_test, a_carriage_return_before_the_line_feed_is_never_part_of_a_va
     };
     const auto with_crlf = [](std::string file) {
         for (std::size_t at = file.find('\n'); at != file.npos; at = file.find('\n', at + 2))
-            file.insert(at, "\r");
+            file.insert(at, 1, '\r');
         return file;
     };
     const std::string common =

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "data/defaults.hpp"
 #include "data/radio_data.hpp"
 #include "files/data_files.hpp"
 #include "files/paths.hpp"
 #include "help/help.hpp"
+#include "platform/console.hpp"
 #include "screen/areas.hpp"
 #include "screen/messages.hpp"
 #include "screen/text.hpp"
@@ -102,6 +105,36 @@ TEST_F(read_write_menu_test, f8_erases_only_after_yes) {
     press_f(6);
     run_until_waiting();
     EXPECT_EQ(trimmed(row_text(2, 42)), "Radio not programmed");
+}
+
+TEST_F(read_write_menu_test, keys_typed_during_a_radio_operation_are_dropped_when_it_ends) {
+    // Each drop notes how many frames the radio had seen by then.
+    struct dropping_console : platform::console {
+        platform::scripted_console* inner;
+        std::function<std::size_t()> frames;
+        std::vector<std::size_t> drops;
+        int read_byte(int timeout) override { return inner->read_byte(timeout); }
+        void discard_pending() override { drops.push_back(frames()); }
+    } console;
+    console.inner = &keys;
+    console.frames = [&] { return radio->frames().size(); };
+    platform::set_console(&console);
+
+    press_f(7);
+    press_f(6);
+    press_f(8);
+    type("N");
+    press_f(8);
+    type("Y");
+    press_f(4);  // the keys of the menu itself drop nothing
+    press_f(10);
+    EXPECT_EQ(read_write_menu(), key_f10);
+    ASSERT_EQ(console.drops.size(), 3u);
+    // After programming, reading and erasing, each once the radio had answered it all.
+    EXPECT_GT(console.drops[0], 0u);
+    EXPECT_GT(console.drops[1], console.drops[0]);
+    EXPECT_EQ(console.drops[2], radio->frames().size());
+    EXPECT_EQ(radio->eeprom()[0x000A], 0);
 }
 
 TEST_F(read_write_menu_test, data_count_as_kept_after_programming_or_reading_only) {

@@ -20,6 +20,7 @@
 #include "screen/areas.hpp"
 #include "screen/keys.hpp"
 #include "screen/messages.hpp"
+#include "shell/config.hpp"
 
 namespace trvpg::testing {
 
@@ -30,6 +31,7 @@ void reset_file_globals() {
     reset_print_settings();
     reset_link_settings();
     reset_help();
+    reset_installed_help_directory();
     platform::reset_dos_files();
 }
 
