@@ -596,13 +596,16 @@ std::string sections_to_toml(const std::vector<text_section>& sections, const st
 bool data_from_toml(const std::string& text, const std::string& name, data_kind kind,
                     problem_list& problems) {
     const std::size_t before = problems.size();
-    if (text.find('\0') != std::string::npos) {
-        // The line of the first NUL.
-        const std::size_t at = text.find('\0');
-        const int line =
-            1 + static_cast<int>(
-                    std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
-        problems.push_back({name, line, "a NUL character is not text"});
+    // The record holds printable ASCII only, and the TOML library reaches undefined behaviour
+    // on some characters beyond ASCII: a NUL or a byte beyond ASCII ends the reading at once.
+    const auto outside = std::find_if(text.begin(), text.end(), [](char c) {
+        return c == '\0' || static_cast<unsigned char>(c) >= 0x80;
+    });
+    if (outside != text.end()) {
+        const int line = 1 + static_cast<int>(std::count(text.begin(), outside, '\n'));
+        problems.push_back({name, line,
+                            *outside == '\0' ? "a NUL character is not text"
+                                             : "only ASCII text is read (a byte beyond it)"});
         return false;
     }
     toml::table root;
