@@ -440,10 +440,14 @@ int recall_field(const form_def& form, const form_cursor& cursor, char* edit_tex
     return 1;
 }
 
-void reset_checks() {
-    stored_value[0] = '\0';
+void forget_warning() {
     warning_shown = 0;
     warning_field = 0;
+}
+
+void reset_checks() {
+    stored_value[0] = '\0';
+    forget_warning();
     std::memset(offset_before_edit, 0, sizeof offset_before_edit);
 }
 

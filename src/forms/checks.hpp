@@ -33,6 +33,10 @@ extern std::int16_t warning_shown;
 // The Numeric Offset as it was when its warning was shown.
 extern char offset_before_edit[5];
 
+// No personality warning is on the screen any more (a form run starts with a blank header):
+// the next visit of a warning field shows its warning and takes the Numeric Offset again.
+void forget_warning();
+
 // The STORE indicator on row 24.
 void show_store_indicator();
 // stored_value = text (cut to stored_value_max), then the indicator.

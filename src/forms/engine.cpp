@@ -35,10 +35,6 @@ constexpr char value_blanks[] = "                                       ";
 constexpr int search_row = 1;
 constexpr int search_column = 42;
 
-// The key codes of '+' and '-' (entries of key_table for 0x2B and 0x2D).
-constexpr key_code key_plus = 17;
-constexpr key_code key_minus = 19;
-
 const char* const invalid_key_text = "Invalid key";
 
 bool on_list(int row) {
@@ -746,6 +742,7 @@ key_code run_form(const form_def& form) {
     const int top = next_displayed(form, 0);
     set_page(form, run.cursor, top, page_from_top(form, top), top);
     clear_area(area_header_right);
+    forget_warning();
     clear_area(area_title);
     clear_area(area_body);
     clear_area(area_key_labels);

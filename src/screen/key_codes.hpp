@@ -18,6 +18,9 @@ constexpr key_code key_space = 6;
 // The printable characters that are neither letters nor digits, ! to ~ in code order.
 constexpr key_code key_first_symbol = 7;
 constexpr key_code key_last_symbol = 38;
+// '+' and '-', among the symbols before the digits.
+constexpr key_code key_plus = key_first_symbol + ('+' - '!');
+constexpr key_code key_minus = key_first_symbol + ('-' - '!');
 constexpr key_code key_pound = 39;
 constexpr key_code key_none = 40;
 constexpr key_code key_back_tab = 41;

@@ -60,6 +60,7 @@ constexpr std::array<std::int16_t, key_table_size> make_key_table() {
 static_assert((0x2F - 0x21 + 1) + (0x40 - 0x3A + 1) + (0x60 - 0x5B + 1) + (0x7E - 0x7B + 1) ==
               key_last_symbol - key_first_symbol + 1);
 static_assert(key_last_symbol + 1 == key_pound);
+static_assert(make_key_table()[key_plus] == '+' && make_key_table()[key_minus] == '-');
 
 constexpr int first_character_entry = key_backspace;
 constexpr int last_character_entry = key_none;

@@ -692,6 +692,48 @@ TEST_F(engine_test, the_personality_forms_first_page_and_its_line_wise_scrolling
     EXPECT_EQ(run_form(personality_form_number), key_f10);
 }
 
+TEST_F(engine_test, each_run_takes_the_numeric_offset_afresh_when_the_field_is_entered) {
+    // The offset's warning is left with Ctrl-Home, which checks nothing, and the form ends;
+    // the data then changes as a conversion writes it. The next run must warn again and move
+    // the channels only from the offset that run found, not from the earlier run's.
+    fill_valid_values();
+    set_value(fld_numeric_offset, "0100");
+    set_value(fld_fallback_channel, "0300");
+    std::strcpy(table_cell_value(table_channels, 1, 1), "0300");
+    tables[table_channels].rows_in_use = 1;
+    auto warned = [] {
+        EXPECT_EQ(label_at(6), "Numeric Offset");
+        EXPECT_EQ(pointer_rows(), std::vector<int>{6});
+        EXPECT_EQ(area_text(area_status), "WARNING: any change to this field will");
+    };
+    play({
+        {[this] {
+             press_f(7);
+             press_f(4);
+             type("Numeric");
+             press_enter();
+         },
+         warned},
+        {[this] { press(scan_ctrl_home); }, [] {}},
+    });
+    EXPECT_EQ(run_form(personality_form_number), key_f10);
+
+    set_value(fld_numeric_offset, "0200");
+    play({
+        {[this] {
+             press_f(7);
+             press_enter();  // the same text: the next match after item 1
+         },
+         warned},
+        {[this] { press(scan_down); },
+         [] {
+             EXPECT_STREQ(table_cell_value(table_channels, 1, 1), "0300");
+             EXPECT_EQ(value(fld_fallback_channel), "0300");
+         }},
+    });
+    EXPECT_EQ(run_form(personality_form_number), key_f10);
+}
+
 TEST_F(engine_test, the_serial_number_form_has_one_line_and_every_bound_shows) {
     set_value(fld_serial_number, "AB12CD34EF56");
     auto bound = [](const char* message) {
