@@ -189,7 +189,7 @@ class modem_waiter {
         sigemptyset(&only);
         sigaddset(&only, kernel_driver::interrupt_signal());
         pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
-        long last = changes(*s);
+        long last = -1;
         while (!s->stop) {
             const int r = s->driver->wait_lines(s->fd, TIOCM_CTS | TIOCM_DSR);
             if (s->stop) break;
@@ -199,12 +199,13 @@ class modem_waiter {
                 signal(*s);
                 break;
             }
-            signal(*s);
             // A change after the wake and before the next wait would not end that wait: the
-            // driver's counters show it.
-            for (long now = changes(*s); now >= 0 && now != last; now = changes(*s)) {
+            // driver's counters show it, and it is signalled too.
+            for (long now = changes(*s);;) {
                 last = now;
                 signal(*s);
+                now = changes(*s);
+                if (now < 0 || now == last) break;
             }
         }
         s->ended = true;
