@@ -8,7 +8,7 @@ export CMAKE_FLAGS
 # The install prefix is built into the program (where it finds the installed help texts).
 export TRVPG_PREFIX := $(abspath $(PREFIX))
 
-.PHONY: all deps configure test sanitize fuzz bench demo install clean format lint \
+.PHONY: all deps configure test sanitize fuzz bench demo install deb clean format lint \
 	check-format check-includes
 
 all: configure
@@ -56,6 +56,13 @@ demo: configure
 install: all
 	cmake --install $(BUILD) --prefix "$$TRVPG_PREFIX"
 
+# The Debian package, from a release build of its own, into build-deb/.
+deb:
+	@TRVPG_DEB=1 sh scripts/check-deps
+	@test -f build-deb/CMakeCache.txt || cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DTRVPG_TESTS=OFF -DTRVPG_BENCH=OFF
+	cmake --build build-deb -j $(JOBS) --target trvpg trvpg-tool
+	sh scripts/make-deb build-deb build-deb/package
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.hpp')
 
@@ -70,4 +77,4 @@ check-includes:
 	sh scripts/check-includes
 
 clean:
-	rm -rf $(BUILD) build-release build-sanitize build-fuzz
+	rm -rf $(BUILD) build-release build-sanitize build-fuzz build-deb

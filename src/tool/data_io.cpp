@@ -50,7 +50,10 @@ data_kind data_kind_of(const std::string& path) {
 
 std::string problem_text(const problem& p) {
     std::string text = p.file;
-    if (p.line > 0) text += ":" + std::to_string(p.line);
+    if (p.line > 0) {
+        text += ':';
+        text += std::to_string(p.line);
+    }
     return text + ": " + p.text;
 }
 

@@ -19,8 +19,10 @@ struct piece {
 
 std::string row_text(const std::vector<std::string>& row) {
     std::string text;
-    for (const std::string& cell : row)
-        text += (text.empty() ? "" : " ") + toml_string(cell);
+    for (const std::string& cell : row) {
+        if (!text.empty()) text += ' ';
+        text += toml_string(cell);
+    }
     return text;
 }
 

@@ -129,8 +129,10 @@ std::string rows_text(const text_item& t) {
 std::string values_text(const text_item& t) {
     if (t.values.size() == 1) return toml_string(t.values[0]);
     std::string out = "{";
-    for (std::size_t i = 0; i < t.values.size(); ++i)
-        out += (i == 0 ? " " : ", ") + toml_key(t.keys[i]) + " = " + toml_string(t.values[i]);
+    for (std::size_t i = 0; i < t.values.size(); ++i) {
+        out += i == 0 ? " " : ", ";
+        out += toml_key(t.keys[i]) + " = " + toml_string(t.values[i]);
+    }
     return out + " }";
 }
 
