@@ -15,5 +15,8 @@ void form_to_personality(int form_number);
 void serial_to_form();
 // Stores the Radio Serial Number, the one serial field the form edits.
 void form_to_serial();
+// Stores all six values, the identity included that the program itself takes only from a
+// radio, a file or the defaults: for a radio data file made from its text form.
+void form_to_serial_identity();
 
 }  // namespace trvpg

@@ -51,4 +51,17 @@ void form_to_serial() {
     put_radio_field(sf_serial_number, serial_set, number);
 }
 
+void form_to_serial_identity() {
+    char text[field_width_max + 1];
+    for (const serial_link& s : serial_links) {
+        const int width = field_length(s.record, serial_set);
+        const char* value = field_value(s.field);
+        std::memset(text, ' ', static_cast<std::size_t>(width));
+        text[width] = '\0';
+        for (int i = 0; i < width && value[i] != '\0'; ++i)
+            text[i] = value[i];
+        put_radio_field(s.record, serial_set, text);
+    }
+}
+
 }  // namespace trvpg

@@ -90,9 +90,12 @@ void compute_check_character(int selector, const char* block, int position, char
 }
 
 file_status load_file_contents(const char* extension, char* dest, int length) {
-    const std::string name = file_name(extension);
+    return load_named_file(file_name(extension).c_str(), dest, length);
+}
+
+file_status load_named_file(const char* name, char* dest, int length) {
     int handle = 0;
-    if (dos::dos_open(name.c_str(), dos::dos_read_access, handle) != dos::dos_ok) {
+    if (dos::dos_open(name, dos::dos_read_access, handle) != dos::dos_ok) {
         return file_open_error;
     }
     std::uint16_t info = 0;
@@ -109,7 +112,11 @@ file_status load_file_contents(const char* extension, char* dest, int length) {
 }
 
 file_status save_file_contents(const char* extension, const char* source, int length) {
-    const std::string name = file_name(extension);
+    return save_named_file(file_name(extension).c_str(), source, length);
+}
+
+file_status save_named_file(const char* file, const char* source, int length) {
+    const std::string name = file;
     dos::critical_error_code = 0;
 
     // An existing target must be a disk file that may be written, as creating it over the

@@ -82,6 +82,10 @@ file_status load_file_contents(const char* extension, char* dest, int length);
 // for a device.
 file_status save_file_contents(const char* extension, const char* source, int length);
 
+// The same two operations on a DOS path given whole, extension included.
+file_status load_named_file(const char* name, char* dest, int length);
+file_status save_named_file(const char* name, const char* source, int length);
+
 // 1 for a valid image of that kind (marker "00", check character right), else 0 after
 // "Invalid network file" or "Invalid radio file" in area_error.
 int check_network_file(const char* image);

@@ -231,32 +231,39 @@ bool volume_in_order(int field, const char* text) {
     }
 }
 
+// The checks of single number fields beyond the rule.
+int number_field_refusals(int field, char* edit_text) {
+    int refusals = check_number(edit_text, field_defs[field].rule) == 1 ? 0 : refused_by_rule;
+    if (field == fld_fallback_channel &&
+        std::strcmp(edit_text, field_value(fld_numeric_offset)) <= 0)
+        refusals |= refused_not_above_offset;
+    if (!volume_in_order(field, edit_text)) refusals |= refused_out_of_order;
+    if (refusals == 0 && field == fld_number_of_samples &&
+        !one_of(edit_text, {"001", "002", "004", "008", "016", "032", "064", "128"}))
+        refusals |= refused_not_listed;
+    if (refusals == 0 && field == fld_sample_period &&
+        !one_of(edit_text, {"005", "009", "013", "020", "030", "050", "070", "100"}))
+        refusals |= refused_not_listed;
+    return refusals;
+}
+
 // A number field: the rule, then the checks of single fields. The text is reformatted when
 // it passes.
 bool check_number_field(int& redraw, int field, char* edit_text) {
-    bool ok = check_number(edit_text, field_defs[field].rule) == 1;
-    if (field == fld_fallback_channel &&
-        std::strcmp(edit_text, field_value(fld_numeric_offset)) <= 0) {
+    const int refusals = number_field_refusals(field, edit_text);
+    if (refusals & refused_not_above_offset) {
         // "Value must exceed " and the offset's four digits and a blank.
         char message[] = "Value must exceed      ";
         std::memcpy(message + 18, field_value(fld_numeric_offset), 4);
         show_message(message, area_error_detail);
-        ok = false;
     }
     // The channels move only from an offset taken on entering the field in this visit.
-    if (field == fld_numeric_offset && ok && warning_field == fld_numeric_offset &&
+    if (field == fld_numeric_offset && refusals == 0 && warning_field == fld_numeric_offset &&
         std::strcmp(edit_text, offset_before_edit) != 0) {
         shift_channels(edit_text);
         redraw = 1;
     }
-    if (!volume_in_order(field, edit_text)) ok = false;
-    if (field == fld_number_of_samples && ok &&
-        !one_of(edit_text, {"001", "002", "004", "008", "016", "032", "064", "128"}))
-        ok = false;
-    if (field == fld_sample_period && ok &&
-        !one_of(edit_text, {"005", "009", "013", "020", "030", "050", "070", "100"}))
-        ok = false;
-    return ok;
+    return refusals == 0;
 }
 
 bool check_language(char* edit_text) {
@@ -307,6 +314,25 @@ int check_number(char* text, int rule) {
     return ok;
 }
 
+int personality_value_refusals(int field, char* edit_text) {
+    if (!valid_field(field)) return refused_by_rule;
+    switch (field_defs[field].kind) {
+        case input_number:
+        case input_decimal:
+        case input_offset:
+            return number_field_refusals(field, edit_text);
+        case input_a_to_d:
+            return one_of(edit_text, {"A", "B", "C", "D"}) ? 0 : refused_by_rule;
+        case input_language:
+            return check_language(edit_text) ? 0 : refused_by_rule;
+        case input_text:
+        case input_one_or_five:
+            return 0;
+        default:
+            return refused_by_rule;
+    }
+}
+
 void personality_char_list(int field, char_list& list) {
     const std::int16_t kind = valid_field(field) ? field_defs[field].kind : 0;
     switch (kind) {
@@ -351,26 +377,10 @@ int personality_check(int phase, int& redraw, key_code& /*key*/, int field, char
     char typed[edit_text_size];
     std::strncpy(typed, edit_text, edit_text_size - 1);
     typed[edit_text_size - 1] = '\0';
-    bool ok = false;
-    switch (field_defs[field].kind) {
-        case input_number:
-        case input_decimal:
-        case input_offset:
-            ok = check_number_field(redraw, field, edit_text);
-            break;
-        case input_a_to_d:
-            ok = one_of(edit_text, {"A", "B", "C", "D"});
-            break;
-        case input_language:
-            ok = check_language(edit_text);
-            break;
-        case input_text:
-        case input_one_or_five:
-            ok = true;
-            break;
-        default:
-            break;
-    }
+    const std::int16_t kind = field_defs[field].kind;
+    const bool ok = kind == input_number || kind == input_decimal || kind == input_offset
+                        ? check_number_field(redraw, field, edit_text)
+                        : personality_value_refusals(field, edit_text) == 0;
     if (!ok) {
         std::strcpy(edit_text, typed);
         show_message("Current Field Invalid", area_error);

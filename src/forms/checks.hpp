@@ -50,6 +50,16 @@ void store_field(const form_def& form, const form_cursor& cursor, const char* ed
 int recall_field(const form_def& form, const form_cursor& cursor, char* edit_text, int row,
                  int column);
 
+// Why the personality check refuses a value: bits of these, 0 when it accepts.
+constexpr int refused_by_rule = 1;           // the numeric rule, the kind's values
+constexpr int refused_not_above_offset = 2;  // the Fallback Control Channel
+constexpr int refused_out_of_order = 4;      // a volume against the others
+constexpr int refused_not_listed = 8;        // Number of Samples, Sample Period
+// The value checks of personality_check without the screen: 0 when edit_text is accepted (it
+// is then rewritten to its canonical form), else the reasons. Compares with the other fields'
+// stored values; moves no channel.
+int personality_value_refusals(int field, char* edit_text);
+
 // The callbacks of the personality and serial-number forms.
 void personality_char_list(int field, char_list& list);
 int personality_check(int phase, int& redraw, key_code& key, int field, char* edit_text);

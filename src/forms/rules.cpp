@@ -127,6 +127,39 @@ void enable(const form_def& form, form_cursor& cursor, int item) {
 
 }  // namespace
 
+int option_conflict(const form_def& form, int item, bool& required) {
+    required = false;
+    const form_item& it = form.items[item];
+    for (const std::int16_t* word = it.excludes_list; word != nullptr && *word != list_end;
+         ++word) {
+        if (item_enabled(form, *word)) return *word;
+    }
+    const std::int16_t* block = it.block_list;
+    if (block != nullptr && (*block == block_exclusive || *block == block_exactly_one)) ++block;
+    for (; block != nullptr && *block != list_end; ++block) {
+        if (*block != item && item_enabled(form, *block)) return *block;
+    }
+    if (!requirements_met(form, item, 0)) {
+        required = true;
+        const std::int16_t* word = it.requires_list;
+        // The first member of the first group with no enabled member.
+        int first = 0;
+        bool satisfied = false;
+        for (; *word != list_end; ++word) {
+            if (*word == group_end) {
+                if (!satisfied && first != 0) return first;
+                first = 0;
+                satisfied = false;
+                continue;
+            }
+            if (first == 0) first = *word;
+            if (item_enabled(form, *word)) satisfied = true;
+        }
+        return first != 0 ? first : item;
+    }
+    return 0;
+}
+
 bool item_enabled(const form_def& form, int item) {
     if (item < 1 || item > form.count) return false;
     const form_item& it = form.items[item];

@@ -35,7 +35,7 @@ int console_wait_byte() {
 }
 
 int console_poll_byte() {
-    video_present_if_due();
+    video_present();
     return current_console().read_byte(key_poll_wait_ms);
 }
 

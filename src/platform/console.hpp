@@ -10,8 +10,10 @@
 
 namespace trvpg::platform {
 
-// How long one poll for a key may wait in the kernel: the DOS reader's 201 polls in one wait.
-constexpr int key_poll_wait_ms = 30;
+// How long one poll for a key may wait in the kernel. A key ends the wait at once; the length
+// only sets how often an idle form takes its idle turn, so it is long enough that a form
+// waiting for the technician costs next to no CPU.
+constexpr int key_poll_wait_ms = 250;
 
 struct console {
     virtual ~console() = default;
@@ -28,6 +30,7 @@ console& current_console();
 // Waits for the next byte (DOS function 07h). The screen is presented before waiting.
 int console_wait_byte();
 // Polls for a byte with one bounded wait of key_poll_wait_ms (DOS function 06h); -1 for none.
+// The screen is presented before waiting, so what a key changed shows at once.
 int console_poll_byte();
 
 // The test backend: plays bytes in order. When the script runs out while the program waits

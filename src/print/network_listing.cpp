@@ -42,6 +42,9 @@ constexpr std::array<network_flag, 5> network_flags{{
     {nf_registration, net_registration},
 }};
 
+// The identity kind of a network with neither identity.
+constexpr const char* not_enabled_kind = "D";
+
 void set_spaces(int field, int width) {
     char* value = field_value(field);
     std::memset(value, ' ', static_cast<std::size_t>(width));
@@ -77,6 +80,24 @@ void network_to_form(int form_number) {
     for (const network_flag& flag : network_flags) {
         if (network_field(flag.network) == "Y") form.items[flag.item].kind = option_on;
     }
+}
+
+void form_to_network(int form_number) {
+    const form_def& form = form_for_number(form_number);
+    if (form.items[net_national_network].kind == option_on) {
+        put_network_field(nf_identity_kind, "N");
+        const char value[] = {'0', '0', field_value(fld_relinquish_initial)[0], '\0'};
+        put_network_field(nf_identity_value, value);
+    } else if (form.items[net_regional_operator].kind == option_on) {
+        put_network_field(nf_identity_kind, "R");
+        put_network_field(nf_identity_value, field_value(fld_relinquish_secondary));
+    } else {
+        put_network_field(nf_identity_kind, not_enabled_kind);
+    }
+    for (const network_copy& copy : network_copies)
+        put_network_field(copy.network, field_value(copy.form));
+    for (const network_flag& flag : network_flags)
+        put_network_field(flag.network, form.items[flag.item].kind == option_on ? "Y" : "N");
 }
 
 }  // namespace trvpg

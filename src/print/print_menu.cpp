@@ -79,7 +79,9 @@ key_code list_page(const listing_page& page, int mode, int lists, std::int16_t& 
     return list_text_page(mode, lines, not_enabled_lines, lists, ok);
 }
 
-void print_page_list(int pages, const listing_page* list) {
+}  // namespace
+
+std::int16_t print_page_list(int pages, const listing_page* list) {
     show_message("Please wait - Printing in progress", area_status);
     // The printer may keep the program waiting.
     show_now();
@@ -87,9 +89,8 @@ void print_page_list(int pages, const listing_page* list) {
     for (int i = 0; i < pages && ok == 1; ++i)
         list_page(list[i], output_printer, 0, ok);
     if (ok == 1) show_message("Printing Complete", area_status);
+    return ok;
 }
-
-}  // namespace
 
 const std::array<listing_page, 2> radio_listing{{
     {serial_form_number, serial_screen_lines, serial_heading_lines},

@@ -37,6 +37,10 @@ key_code print_menu();
 // more than one; returns key_f10 or key_esc.
 key_code show_listing(int pages, const listing_page* list);
 
+// Prints the page list as F3 and F5 of the menu do, one job per page; 1, or 0 after a
+// printer error (no further page is then printed).
+std::int16_t print_page_list(int pages, const listing_page* list);
+
 // The runners: one form page or one page of text lines, in mode output_screen or
 // output_printer. ok is 1 after the job, 0 after a printer error. Return the key that ended
 // the screen listing, key_f10 after printing.

@@ -242,32 +242,33 @@ void read_radio() {
     close_radio();
 }
 
+const char* required_data_problem(std::int16_t result) {
+    switch (result) {
+        case -1:
+            return "Serial Number not specified";
+        case -2:
+            return "Radio Personality Data missing";
+        case -3:
+            return "Network Data missing";
+        case -4:
+            return "Network Data mismatch";
+        default:
+            return nullptr;
+    }
+}
+
+const char* programming_data_problem() {
+    if (const char* problem = required_data_problem(check_required_data())) return problem;
+    if (check_channel_numbers() != 0) return "Invalid Channel Number Data";
+    if (check_access_authorisation() != 0) return "Invalid Access Authorisation Data";
+    return nullptr;
+}
+
 void program_radio() {
     const int whole = program_steps_known();
     if (!open_radio(nullptr, 0, whole)) return;
-    const char* problem = nullptr;
+    const char* problem = programming_data_problem();
     std::string detail;
-    switch (check_required_data()) {
-        case -1:
-            problem = "Serial Number not specified";
-            break;
-        case -2:
-            problem = "Radio Personality Data missing";
-            break;
-        case -3:
-            problem = "Network Data missing";
-            break;
-        case -4:
-            problem = "Network Data mismatch";
-            break;
-        default:
-            if (check_channel_numbers() != 0) {
-                problem = "Invalid Channel Number Data";
-            } else if (check_access_authorisation() != 0) {
-                problem = "Invalid Access Authorisation Data";
-            }
-            break;
-    }
     if (!problem) {
         write_text_normal(progress_text_row, 29, "Radio being programmed");
         show_now();

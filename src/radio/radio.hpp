@@ -25,6 +25,11 @@ std::int16_t check_required_data();
 std::int16_t check_channel_numbers();
 // 0; -1 an area or zone entry beyond its sub-field.
 std::int16_t check_access_authorisation();
+// The message of a check_required_data result, nullptr for 0.
+const char* required_data_problem(std::int16_t result);
+// The first of the checks above that the data fails, as the message programming shows for
+// it; nullptr when programming may go on to the radio.
+const char* programming_data_problem();
 // 0 equal; -1 link failure; -2 a character differs.
 std::int16_t check_serial_number_match();
 // 0 byte 0 is 0; -1 link failure; -2 it is not.
@@ -55,6 +60,7 @@ std::int16_t read_whole_codeplug(codeplug_bytes& bytes, int before, int whole);
 struct image_outcome {
     std::int16_t link_result = 0;  // the first failing link operation, 0 when none failed
     int differing_address = -1;    // the first address read back unlike the wanted image
+    int written = 0;               // bytes written
     bool ok() const { return link_result == 0 && differing_address < 0; }
 };
 
@@ -78,9 +84,10 @@ int save_backup(const codeplug_bytes& bytes, std::string& path);
 
 // Writes a saved image back into the radio on the open line: the radio's serial number must be
 // the image's (else restore_other_radio, before any write), the whole radio is read (and saved
-// as a backup when a backup directory is set), every byte that differs written and the whole
-// codeplug read back and compared. 0, a failing link result (outcome), restore_other_radio or
-// restore_backup_failed (backup_error holds the errno).
+// as a backup when a backup directory is set; restore_backup_failed, with the errno in
+// backup_error, before any write), every byte that differs written and the whole codeplug read
+// back and compared (restore_link_failed, the details in outcome). 0 when the radio holds the
+// image.
 constexpr std::int16_t restore_other_radio = 1;
 constexpr std::int16_t restore_backup_failed = 2;
 constexpr std::int16_t restore_link_failed = 3;

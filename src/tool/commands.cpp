@@ -1,0 +1,89 @@
+#include "tool/commands.hpp"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <memory>
+
+#include "files/data_files.hpp"
+#include "platform/dos_files.hpp"
+
+namespace trvpg {
+
+extern const tool_command show_command;
+extern const tool_command export_command;
+extern const tool_command import_command;
+extern const tool_command check_command;
+extern const tool_command diff_command;
+extern const tool_command restore_command;
+
+const std::vector<const tool_command*> tool_commands{
+    &show_command,  &export_command, &import_command,
+    &check_command, &diff_command,   &restore_command,
+};
+
+int run_tool(int argc, const char* const* argv) {
+    CLI::App app{
+        "Radio and network data files of the TRV8400 as text, checked, compared and "
+        "listed with the labels and rules of the program's forms.",
+        "trvpg-tool"};
+    app.set_version_flag("--version", std::string("trvpg-tool ") + TRVPG_VERSION);
+    app.require_subcommand(1);
+    std::vector<std::function<int()>> runs;
+    std::vector<CLI::App*> commands;
+    for (const tool_command* c : tool_commands) {
+        CLI::App* command = app.add_subcommand(c->name, c->description);
+        commands.push_back(command);
+        runs.push_back(c->setup(*command));
+    }
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int status = app.exit(e);
+        return status == 0 ? exit_ok : exit_usage;
+    }
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        if (commands[i]->parsed()) return runs[i]();
+    }
+    return exit_usage;
+}
+
+bool read_text_file(const std::string& path, std::string& text, problem_list& problems) {
+    text.clear();
+    char buffer[4096];
+    if (path == "-") {
+        std::size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0)
+            text.append(buffer, got);
+        return true;
+    }
+    int handle = 0;
+    if (platform::dos_open(path.c_str(), platform::dos_read_access, handle) != platform::dos_ok) {
+        problems.push_back({path, 0, file_status_messages[file_open_error]});
+        return false;
+    }
+    int got = 0;
+    int err = platform::dos_ok;
+    while ((err = platform::dos_read(handle, buffer, sizeof buffer, got)) == platform::dos_ok &&
+           got > 0)
+        text.append(buffer, static_cast<std::size_t>(got));
+    platform::dos_close(handle);
+    if (err != platform::dos_ok) {
+        problems.push_back({path, 0, file_status_messages[file_read_error]});
+        return false;
+    }
+    return true;
+}
+
+bool write_text_output(const std::string& path, const std::string& text, problem_list& problems) {
+    if (path.empty() || path == "-") {
+        return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+               std::fflush(stdout) == 0;
+    }
+    const file_status status =
+        save_named_file(path.c_str(), text.data(), static_cast<int>(text.size()));
+    if (status == file_ok) return true;
+    problems.push_back({path, 0, file_status_messages[static_cast<std::size_t>(status)]});
+    return false;
+}
+
+}  // namespace trvpg

@@ -1,0 +1,65 @@
+// The subcommands of trvpg-tool: a table of descriptors, one file each, and the work of each
+// as a function that the tests call without the command line.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tool/tool.hpp"
+
+namespace CLI {
+class App;
+}
+
+namespace trvpg {
+
+// A subcommand: its name and one line for --help, and setup, which adds its arguments and
+// options to the subcommand and returns what runs it, giving the exit status.
+struct tool_command {
+    const char* name;
+    const char* description;
+    std::function<int()> (*setup)(CLI::App& command);
+};
+
+// The subcommands in the order of --help, defined in commands.cpp. A new subcommand is a file
+// of its own that defines its tool_command, and one line in that table.
+extern const std::vector<const tool_command*> tool_commands;
+
+// Parses the command line and runs the subcommand it names: exit_ok, exit_problem, or
+// exit_usage for a command line that names no subcommand or does not fit it.
+int run_tool(int argc, const char* const* argv);
+
+// The whole text of a file named on the command line ("-" is standard input); false with the
+// problem added when it cannot be read.
+bool read_text_file(const std::string& path, std::string& text, problem_list& problems);
+// Writes text to a file with the safe save, or to standard output for "-" or "".
+bool write_text_output(const std::string& path, const std::string& text, problem_list& problems);
+
+// The work of the subcommands. Each starts a tool session of its own.
+
+// The listing of the Print menu for a radio data file (and after it the network listing when
+// a network data file comes too) or a network data file. Without printer, each printed page
+// loses its form feed and the heading line with the date.
+int show_files(const std::vector<std::string>& files, bool printer, std::string& out,
+               problem_list& problems);
+// The data file as TOML.
+int export_file(const std::string& path, std::string& text, problem_list& problems);
+// The TOML text file read, checked and saved as the data file out_path (its extension tells
+// the kind); nothing is written when anything is wrong.
+int import_file(const std::string& text_path, const std::string& out_path, problem_list& problems);
+// Every file checked: a network data file first on its own, then each radio data file with
+// the last network data file given.
+int check_files(const std::vector<std::string>& files, problem_list& problems);
+// The checks programming makes before it asks the radio anything: with network data given
+// all of them, else those of the radio's own data (serial number, network identity kind).
+void check_programming_data(const std::string& file, bool network_given, problem_list& problems);
+// The items that differ between two data files of one kind, one line each; exit_problem when
+// any differs.
+int diff_files(const std::string& a, const std::string& b, std::string& out,
+               problem_list& problems);
+// The backup image written back into the radio that DURAZ.CFG in the current directory names
+// (restore_codeplug); what was done in out.
+int restore_image(const std::string& path, std::string& out, problem_list& problems);
+
+}  // namespace trvpg

@@ -1,0 +1,106 @@
+// diff: the items that differ between two data files, by label, both values side by side.
+#include <CLI/CLI.hpp>
+#include <memory>
+
+#include "forms/form.hpp"
+#include "forms/tables.hpp"
+#include "tool/commands.hpp"
+#include "tool/form_text.hpp"
+
+namespace trvpg {
+
+namespace {
+
+// One comparable piece of a section: an option state, a value, or a table row.
+struct piece {
+    std::string name;
+    std::string text;
+};
+
+std::string row_text(const std::vector<std::string>& row) {
+    std::string text;
+    for (const std::string& cell : row)
+        text += (text.empty() ? "" : " ") + toml_string(cell);
+    return text;
+}
+
+std::vector<piece> pieces_of(const text_section& s) {
+    std::vector<piece> out;
+    const form_def& form = form_for_number(s.form);
+    for (const text_item& t : s.items) {
+        const std::string label = std::string("[") + s.name + "] " + form.items[t.item].label;
+        if (t.option) out.push_back({label, t.selected ? "selected" : "not selected"});
+        for (std::size_t i = 0; i < t.values.size(); ++i)
+            out.push_back(
+                {t.keys[i].empty() ? label : label + " " + t.keys[i], toml_string(t.values[i])});
+        if (t.table == 0) continue;
+        const std::size_t rows = table_defs[static_cast<std::size_t>(t.table)].max_rows;
+        for (std::size_t r = 0; r < rows; ++r)
+            out.push_back({label + " row " + std::to_string(r + 1),
+                           r < t.rows.size() ? row_text(t.rows[r]) : ""});
+    }
+    return out;
+}
+
+std::vector<piece> pieces_of_file(const std::string& path, data_kind kind, problem_list& problems,
+                                  bool& ok) {
+    start_tool_session();
+    ok = load_data_file(path, kind, problems);
+    std::vector<piece> out;
+    if (!ok) return out;
+    for (const text_section& s : sections_from_data(kind)) {
+        const std::vector<piece> more = pieces_of(s);
+        out.insert(out.end(), more.begin(), more.end());
+    }
+    return out;
+}
+
+}  // namespace
+
+int diff_files(const std::string& a, const std::string& b, std::string& out,
+               problem_list& problems) {
+    const data_kind kind = data_kind_of(a);
+    if (kind == data_kind::none || data_kind_of(b) != kind) {
+        problems.push_back({b, 0, "compare two radio (.BMR) or two network (.BMN) data files"});
+        return exit_usage;
+    }
+    bool ok_a = false;
+    bool ok_b = false;
+    const std::vector<piece> first = pieces_of_file(a, kind, problems, ok_a);
+    const std::vector<piece> second = pieces_of_file(b, kind, problems, ok_b);
+    if (!ok_a || !ok_b) return exit_usage;
+    out.clear();
+    for (std::size_t i = 0; i < first.size() && i < second.size(); ++i) {
+        if (first[i].text == second[i].text) continue;
+        const auto shown = [](const std::string& t) { return t.empty() ? "(no row)" : t; };
+        out += first[i].name + ": " + shown(first[i].text) + " | " + shown(second[i].text) + "\n";
+    }
+    return out.empty() ? exit_ok : exit_problem;
+}
+
+namespace {
+
+std::function<int()> setup_diff(CLI::App& command) {
+    struct options {
+        std::string a;
+        std::string b;
+    };
+    auto o = std::make_shared<options>();
+    command.add_option("A", o->a, "the first data file")->required();
+    command.add_option("B", o->b, "the second data file, of the same kind")->required();
+    return [o] {
+        problem_list problems;
+        std::string out;
+        int status = diff_files(o->a, o->b, out, problems);
+        if (!out.empty() && !write_text_output("", out, problems)) status = exit_usage;
+        report_problems(problems);
+        return status;
+    };
+}
+
+}  // namespace
+
+extern const tool_command diff_command{
+    "diff", "the items that differ between two data files; status 1 when any differs", setup_diff};
+
+}  // namespace trvpg

@@ -1,0 +1,642 @@
+// The text form of the data: sections from the forms, TOML out and in, and the form checks.
+#include "tool/form_text.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#define TOML_HEADER_ONLY 1
+#define TOML_ENABLE_FORMATTERS 0
+#include <toml++/toml.h>
+
+#include "data/radio_data.hpp"
+#include "editors/conversions.hpp"
+#include "forms/checks.hpp"
+#include "forms/form.hpp"
+#include "forms/form_numbers.hpp"
+#include "forms/rules.hpp"
+#include "forms/tables.hpp"
+#include "print/listing.hpp"
+#include "screen/areas.hpp"
+#include "screen/messages.hpp"
+
+namespace trvpg {
+
+namespace {
+
+constexpr const char* selected_key = "selected";
+constexpr const char* value_key = "value";
+constexpr const char* rows_key = "rows";
+
+bool is_table_button(int field) {
+    return field_defs[field].kind == input_table_button;
+}
+
+// The name of a field within its item: "" for an item's only field, else its prefix without
+// blanks and colon.
+std::string field_key(const form_item& item, int field) {
+    if (item.first == item.last) return "";
+    std::string key = field_defs[field].prefix;
+    while (!key.empty() && (key.back() == ' ' || key.back() == ':'))
+        key.pop_back();
+    return key;
+}
+
+std::string trimmed(std::string s) {
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+struct section_def {
+    const char* name;
+    int form;
+};
+constexpr section_def radio_sections[] = {{"serial", serial_form_number},
+                                          {"personality", personality_form_number}};
+constexpr section_def network_sections[] = {{"network", network_form_number}};
+
+std::vector<section_def> sections_of(data_kind kind) {
+    if (kind == data_kind::network)
+        return {std::begin(network_sections), std::end(network_sections)};
+    return {std::begin(radio_sections), std::end(radio_sections)};
+}
+
+void fill_forms(data_kind kind) {
+    if (kind == data_kind::network) {
+        network_to_form(network_form_number);
+    } else {
+        serial_to_form();
+        personality_to_form(personality_form_number);
+    }
+}
+
+void forms_to_data(data_kind kind) {
+    if (kind == data_kind::network) {
+        form_to_network(network_form_number);
+    } else {
+        form_to_serial_identity();
+        form_to_personality(personality_form_number);
+    }
+}
+
+const table_cell& cell_of(int table, int column) {
+    return table_defs[static_cast<std::size_t>(table)].cells[static_cast<std::size_t>(column - 1)];
+}
+
+text_item item_from_form(const form_def& form, int number) {
+    const form_item& it = form.items[number];
+    text_item t{
+        number, it.kind == option_on || it.kind == option_off, it.kind == option_on, {}, {}, 0, {}};
+    for (int f = it.first; f != 0 && f <= it.last; ++f) {
+        if (is_table_button(f)) {
+            t.table = field_defs[f].rule;
+            const table_state& state = tables[static_cast<std::size_t>(t.table)];
+            const int columns = table_defs[static_cast<std::size_t>(t.table)].columns;
+            for (int r = 1; r <= state.rows_in_use; ++r) {
+                std::vector<std::string> row;
+                for (int c = 1; c <= columns; ++c)
+                    row.emplace_back(table_cell_value(t.table, r, c));
+                t.rows.push_back(row);
+            }
+        } else {
+            t.keys.push_back(field_key(it, f));
+            t.values.emplace_back(field_value(f));
+        }
+    }
+    return t;
+}
+
+void append_row(std::string& out, int table, const std::vector<std::string>& row) {
+    out += "    {";
+    for (std::size_t c = 0; c < row.size(); ++c) {
+        out += c == 0 ? " " : ", ";
+        out +=
+            toml_key(cell_of(table, static_cast<int>(c) + 1).heading) + " = " + toml_string(row[c]);
+    }
+    out += " },\n";
+}
+
+std::string rows_text(const text_item& t) {
+    std::string out = "[\n";
+    for (const auto& row : t.rows)
+        append_row(out, t.table, row);
+    return out + "]";
+}
+
+// The values of an item with more than one field, as an inline table.
+std::string values_text(const text_item& t) {
+    if (t.values.size() == 1) return toml_string(t.values[0]);
+    std::string out = "{";
+    for (std::size_t i = 0; i < t.values.size(); ++i)
+        out += (i == 0 ? " " : ", ") + toml_key(t.keys[i]) + " = " + toml_string(t.values[i]);
+    return out + " }";
+}
+
+void append_item(std::string& out, const form_def& form, const text_item& t) {
+    const std::string label = toml_key(form.items[t.item].label);
+    const bool has_fields = t.table != 0 || !t.values.empty();
+    if (t.option && !has_fields) {
+        out += label + " = " + (t.selected ? "true" : "false") + "\n";
+    } else if (t.option) {
+        out += label + "." + selected_key + " = " + (t.selected ? "true" : "false") + "\n";
+        if (t.table != 0) {
+            out += label + "." + rows_key + " = " + rows_text(t) + "\n";
+        } else {
+            out += label + "." + value_key + " = " + values_text(t) + "\n";
+        }
+    } else if (t.table != 0) {
+        out += label + " = " + rows_text(t) + "\n";
+    } else {
+        out += label + " = " + values_text(t) + "\n";
+    }
+}
+
+// Reading the text.
+
+struct reader {
+    const std::string& name;
+    problem_list& problems;
+    text_line_map lines;
+    int form_number = 0;  // of the section being read
+
+    void add(int line, const std::string& text) { problems.push_back({name, line, text}); }
+};
+
+int line_of(const toml::node& node) {
+    return static_cast<int>(node.source().begin.line);
+}
+
+bool printable(const std::string& text) {
+    for (const char c : text) {
+        if (c < ' ' || c > '~') return false;
+    }
+    return true;
+}
+
+// The text of a string node, padded with blanks to width; false with a problem when it is
+// not a string, too wide or holds characters that are not printable.
+bool fixed_text(reader& in, const toml::node& node, int width, const std::string& what, char* out) {
+    const std::optional<std::string> value = node.value<std::string>();
+    if (!node.is_string() || !value) {
+        in.add(line_of(node), what + ": a text in quotes is wanted");
+        return false;
+    }
+    if (static_cast<int>(value->size()) > width) {
+        in.add(line_of(node), what + " " + toml_string(*value) + ": wider than its field of " +
+                                  std::to_string(width) + " characters");
+        return false;
+    }
+    if (!printable(*value)) {
+        in.add(line_of(node),
+               what + " " + toml_string(*value) + ": only printable characters are taken");
+        return false;
+    }
+    std::memset(out, ' ', static_cast<std::size_t>(width));
+    std::memcpy(out, value->data(), value->size());
+    out[width] = '\0';
+    return true;
+}
+
+void read_rows(reader& in, int number, int table, const toml::node& node,
+               const std::string& label) {
+    const toml::array* rows = node.as_array();
+    if (rows == nullptr) {
+        in.add(line_of(node), label + ": a list of rows in [ ] is wanted");
+        return;
+    }
+    const table_def& def = table_defs[static_cast<std::size_t>(table)];
+    const int count = static_cast<int>(rows->size());
+    if (count > def.max_rows || count < table_min_rows) {
+        in.add(line_of(node), label + ": " + std::to_string(count) + " rows; the table holds " +
+                                  std::to_string(table_min_rows) + " to " +
+                                  std::to_string(def.max_rows));
+        return;
+    }
+    tables[static_cast<std::size_t>(table)].rows_in_use = static_cast<std::int16_t>(count);
+    for (int r = 1; r <= count; ++r) {
+        const toml::node& row_node = *rows->get(static_cast<std::size_t>(r - 1));
+        const std::string row_name = label + " row " + std::to_string(r);
+        in.lines[{in.form_number, number, r}] = line_of(row_node);
+        const toml::table* cells = row_node.as_table();
+        if (cells == nullptr) {
+            in.add(line_of(row_node), row_name + ": a row in { } is wanted");
+            continue;
+        }
+        for (const auto& [key, value] : *cells) {
+            bool known = false;
+            for (int c = 1; c <= def.columns; ++c)
+                known = known || key.str() == cell_of(table, c).heading;
+            if (!known)
+                in.add(line_of(value),
+                       row_name + ": unknown column \"" + std::string(key.str()) + "\"");
+        }
+        for (int c = 1; c <= def.columns; ++c) {
+            const table_cell& cell = cell_of(table, c);
+            const toml::node* value = cells->get(cell.heading);
+            if (value == nullptr) {
+                in.add(line_of(row_node), row_name + ": missing column \"" + cell.heading + "\"");
+                continue;
+            }
+            fixed_text(in, *value, cell.width, row_name + " " + cell.heading,
+                       table_cell_value(table, r, c));
+        }
+    }
+}
+
+// The value fields of an item from a string (one field) or an inline table (several).
+void read_values(reader& in, const form_item& it, const toml::node& node,
+                 const std::string& label) {
+    if (it.first == it.last) {
+        fixed_text(in, node, static_cast<int>(std::strlen(field_value(it.first))), label,
+                   field_value(it.first));
+        return;
+    }
+    const toml::table* parts = node.as_table();
+    if (parts == nullptr) {
+        in.add(line_of(node), label + ": a table of its fields in { } is wanted");
+        return;
+    }
+    for (const auto& [key, value] : *parts) {
+        bool known = false;
+        for (int f = it.first; f <= it.last; ++f)
+            known = known || key.str() == field_key(it, f);
+        if (!known)
+            in.add(line_of(value), label + ": unknown field \"" + std::string(key.str()) + "\"");
+    }
+    for (int f = it.first; f <= it.last; ++f) {
+        const std::string key = field_key(it, f);
+        const toml::node* value = parts->get(key);
+        if (value == nullptr) {
+            in.add(line_of(node), label + ": missing field \"" + key + "\"");
+            continue;
+        }
+        fixed_text(in, *value, static_cast<int>(std::strlen(field_value(f))), label + " " + key,
+                   field_value(f));
+    }
+}
+
+void read_fields(reader& in, const form_def& form, int number, const toml::node& node,
+                 const std::string& label) {
+    const form_item& it = form.items[number];
+    if (is_table_button(it.first)) {
+        read_rows(in, number, field_defs[it.first].rule, node, label);
+    } else {
+        read_values(in, it, node, label);
+    }
+}
+
+void read_item(reader& in, const form_def& form, int number, const toml::node& node) {
+    form_item& it = form.items[number];
+    const std::string label = it.label;
+    const bool option = it.kind == option_on || it.kind == option_off;
+    if (!option) {
+        read_fields(in, form, number, node, label);
+        return;
+    }
+    if (it.first == 0) {
+        const std::optional<bool> on = node.value<bool>();
+        if (!node.is_boolean() || !on) {
+            in.add(line_of(node), label + ": true or false is wanted");
+            return;
+        }
+        it.kind = *on ? option_on : option_off;
+        return;
+    }
+    const toml::table* parts = node.as_table();
+    const char* fields_key = is_table_button(it.first) ? rows_key : value_key;
+    if (parts == nullptr) {
+        in.add(line_of(node), label + ": " + selected_key + " and " + fields_key + " are wanted");
+        return;
+    }
+    for (const auto& [key, value] : *parts) {
+        if (key.str() != selected_key && key.str() != fields_key)
+            in.add(line_of(value), label + ": unknown key \"" + std::string(key.str()) + "\"");
+    }
+    const toml::node* selected = parts->get(selected_key);
+    if (selected == nullptr || !selected->is_boolean()) {
+        in.add(selected ? line_of(*selected) : line_of(node),
+               label + "." + selected_key + ": true or false is wanted");
+    } else {
+        it.kind = selected->value<bool>().value_or(false) ? option_on : option_off;
+    }
+    const toml::node* fields = parts->get(fields_key);
+    if (fields == nullptr) {
+        in.add(line_of(node), label + ": missing " + fields_key);
+        return;
+    }
+    read_fields(in, form, number, *fields, label);
+}
+
+void read_section(reader& in, const section_def& section, const toml::table& root) {
+    const toml::node* node = root.get(section.name);
+    if (node == nullptr) {
+        in.add(0, std::string("missing table [") + section.name + "]");
+        return;
+    }
+    const toml::table* items = node->as_table();
+    if (items == nullptr) {
+        in.add(line_of(*node), std::string("[") + section.name + "] must be a table");
+        return;
+    }
+    const form_def& form = form_for_number(section.form);
+    in.form_number = section.form;
+    for (const auto& [key, value] : *items) {
+        bool known = false;
+        for (int i = 1; i <= form.count; ++i)
+            known = known || key.str() == form.items[i].label;
+        if (!known)
+            in.add(line_of(value),
+                   "unknown label \"" + std::string(key.str()) + "\" in [" + section.name + "]");
+    }
+    for (int i = 1; i <= form.count; ++i) {
+        const toml::node* value = items->get(form.items[i].label);
+        if (value == nullptr) {
+            in.add(line_of(*node), std::string("missing label \"") + form.items[i].label +
+                                       "\" in [" + section.name + "]");
+            continue;
+        }
+        in.lines[{section.form, i, 0}] = line_of(*value);
+        read_item(in, form, i, *value);
+    }
+}
+
+// Checking the forms.
+
+struct checker {
+    const std::string& file;
+    const text_line_map* lines;
+    problem_list& problems;
+
+    int line(int form, int item, int row) const {
+        if (lines == nullptr) return 0;
+        auto found = lines->find({form, item, row});
+        if (found == lines->end() && row != 0) found = lines->find({form, item, 0});
+        return found == lines->end() ? 0 : found->second;
+    }
+    void add(int form, int item, int row, const std::string& text) {
+        problems.push_back({file, line(form, item, row), text});
+    }
+};
+
+std::string field_name(const form_item& it, int field) {
+    const std::string key = field_key(it, field);
+    return key.empty() ? it.label : std::string(it.label) + " " + key;
+}
+
+std::string prompt_of(int field) {
+    return field_defs[field].prompt;
+}
+
+// Why the personality check refused a value, in words.
+std::string refusal_text(int field, int refusals) {
+    if (refusals & (refused_by_rule | refused_not_listed))
+        return "not accepted (" + prompt_of(field) + ")";
+    if (refusals & refused_not_above_offset)
+        return std::string("must exceed the Numeric Offset ") + field_value(fld_numeric_offset);
+    if (refusals & refused_out_of_order) {
+        switch (field) {
+            case fld_minimum_volume:
+                return "must not exceed the Maximum Volume, Default Volume or Alert Tone Level";
+            case fld_maximum_volume:
+                return "must not be below the Minimum Volume, Default Volume or Alert Tone "
+                       "Level";
+            default:
+                return "must lie from the Minimum Volume to the Maximum Volume";
+        }
+    }
+    return "not accepted (" + prompt_of(field) + ")";
+}
+
+// The characters a field takes, by form.
+bool chars_allowed(int form, int field, const char* text) {
+    char_list list{};
+    if (form == personality_form_number) {
+        personality_char_list(field, list);
+    } else if (form == serial_form_number) {
+        serial_char_list(field, list);
+    } else {
+        chars_digit_space(list);
+    }
+    return check_chars(list, text) == 1;
+}
+
+// The numeric rule of a network form field. The identity items show the network's National
+// Network Number and Regional Operator Identity, whose ranges are those of the personality
+// form's identity fields.
+int network_rule(int field) {
+    if (field == fld_relinquish_initial) return field_defs[fld_national_network].rule;
+    if (field == fld_relinquish_secondary) return field_defs[fld_regional_operator].rule;
+    return field_defs[field].rule;
+}
+
+void check_field(checker& out, int form, int item, int field) {
+    const form_item& it = form_for_number(form).items[item];
+    char text[edit_text_size];
+    std::strcpy(text, field_value(field));
+    const std::string name = field_name(it, field) + " " + trimmed(text);
+    if (form == serial_form_number) {
+        if (field_defs[field].kind == input_alnum && !chars_allowed(form, field, text))
+            out.add(form, item, 0,
+                    name + ": letters and digits only, all " + std::to_string(std::strlen(text)) +
+                        " of them");
+        return;
+    }
+    if (!chars_allowed(form, field, text)) {
+        out.add(form, item, 0, name + ": characters not allowed (" + prompt_of(field) + ")");
+        return;
+    }
+    if (form == network_form_number) {
+        if (check_number(text, network_rule(field)) == 1) {
+            std::strcpy(field_value(field), text);
+        } else {
+            out.add(form, item, 0, name + ": not accepted (" + prompt_of(field) + ")");
+        }
+        return;
+    }
+    const int refusals = personality_value_refusals(field, text);
+    if (refusals == 0) {
+        std::strcpy(field_value(field), text);
+    } else {
+        out.add(form, item, 0, name + ": " + refusal_text(field, refusals));
+    }
+}
+
+// The text a refusal left in an area of the memory screen.
+std::string area_text(int area) {
+    const rect& r = screen_area[static_cast<std::size_t>(area)];
+    std::string s;
+    for (int c = r.left; c <= r.right; ++c)
+        s += static_cast<char>(platform::video().cells[r.top][c].ch);
+    while (!s.empty() && s.front() == ' ')
+        s.erase(s.begin());
+    return trimmed(s);
+}
+
+void check_table(checker& out, int form, int item, int table) {
+    const table_def& def = table_defs[static_cast<std::size_t>(table)];
+    const std::string label = form_for_number(form).items[item].label;
+    for (int r = 1; r <= tables[static_cast<std::size_t>(table)].rows_in_use; ++r) {
+        for (int c = 1; c <= def.columns; ++c) {
+            const table_cell& cell = cell_of(table, c);
+            char text[edit_text_size];
+            std::strcpy(text, table_cell_value(table, r, c));
+            const std::string name =
+                label + " row " + std::to_string(r) + " " + cell.heading + " " + trimmed(text);
+            char_list list{};
+            def.cell_char_list_callback(table, c, list);
+            if (check_chars(list, text) != 1) {
+                out.add(form, item, r, name + ": characters not allowed (" + cell.prompt + ")");
+                continue;
+            }
+            clear_area(area_error_detail);
+            int redraw = 0;
+            if (def.cell_check_callback(2, redraw, r, c, text) == 1) {
+                std::strcpy(table_cell_value(table, r, c), text);
+                continue;
+            }
+            std::string why = trimmed(def.check_message);
+            const std::string detail = area_text(area_error_detail);
+            if (!detail.empty()) why += ": " + detail;
+            out.add(form, item, r, name + ": " + why + " (" + cell.prompt + ")");
+        }
+    }
+}
+
+void check_options(checker& out, const form_def& form, int number) {
+    for (int i = 1; i <= form.count; ++i) {
+        if (form.items[i].kind != option_on) continue;
+        bool required = false;
+        const int other = option_conflict(form, i, required);
+        if (other == 0) continue;
+        // Each pair of options that exclude each other is told once.
+        if (!required && other < i && option_conflict(form, other, required) == i && !required)
+            continue;
+        out.add(number, i, 0,
+                std::string(form.items[i].label) +
+                    (required ? ": needs " : ": cannot be selected together with ") +
+                    form.items[other].label);
+    }
+}
+
+void check_form(checker& out, int number) {
+    const form_def& form = form_for_number(number);
+    for (int i = 1; i <= form.count; ++i) {
+        const form_item& it = form.items[i];
+        if (it.kind != entry && it.kind != option_on) continue;
+        for (int f = it.first; f != 0 && f <= it.last; ++f) {
+            if (is_table_button(f)) {
+                check_table(out, number, i, field_defs[f].rule);
+            } else {
+                check_field(out, number, i, f);
+            }
+        }
+    }
+    check_options(out, form, number);
+}
+
+}  // namespace
+
+std::string toml_key(const std::string& key) {
+    bool bare = !key.empty();
+    for (const char c : key) {
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                        (c >= '0' && c <= '9') || c == '_' || c == '-';
+        bare = bare && ok;
+    }
+    return bare ? key : toml_string(key);
+}
+
+std::string toml_string(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20 || u == 0x7F || u >= 0x80) {
+            // Bytes outside printable ASCII are kept as their code, one character each.
+            char code[8];
+            std::snprintf(code, sizeof code, "\\u%04X", u);
+            out += code;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::vector<text_section> sections_from_data(data_kind kind) {
+    fill_forms(kind);
+    std::vector<text_section> sections;
+    for (const section_def& s : sections_of(kind)) {
+        const form_def& form = form_for_number(s.form);
+        text_section section{s.name, s.form, {}};
+        for (int i = 1; i <= form.count; ++i)
+            section.items.push_back(item_from_form(form, i));
+        sections.push_back(section);
+    }
+    return sections;
+}
+
+std::string sections_to_toml(const std::vector<text_section>& sections, const std::string& title) {
+    std::string out = "# " + title + "\n";
+    for (const text_section& s : sections) {
+        out += std::string("\n[") + s.name + "]\n";
+        const form_def& form = form_for_number(s.form);
+        for (const text_item& t : s.items)
+            append_item(out, form, t);
+    }
+    return out;
+}
+
+bool data_from_toml(const std::string& text, const std::string& name, data_kind kind,
+                    problem_list& problems) {
+    const std::size_t before = problems.size();
+    if (text.find('\0') != std::string::npos) {
+        // The line of the first NUL.
+        const std::size_t at = text.find('\0');
+        const int line =
+            1 + static_cast<int>(
+                    std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+        problems.push_back({name, line, "a NUL character is not text"});
+        return false;
+    }
+    toml::table root;
+    try {
+        root = toml::parse(std::string_view(text), name);
+    } catch (const toml::parse_error& e) {
+        const std::string why(e.description());
+        problems.push_back({name, static_cast<int>(e.source().begin.line),
+                            why.find("redefine") != std::string::npos
+                                ? "a label or table given twice"
+                                : "not TOML: " + why});
+        return false;
+    }
+    // The forms start from the defaults, so that nothing of an earlier file is left.
+    fill_forms(kind);
+    reader in{name, problems, {}};
+    const std::vector<section_def> sections = sections_of(kind);
+    for (const auto& [key, value] : root) {
+        bool known = false;
+        for (const section_def& s : sections)
+            known = known || key.str() == s.name;
+        if (!known) in.add(line_of(value), "unknown table [" + std::string(key.str()) + "]");
+    }
+    for (const section_def& s : sections)
+        read_section(in, s, root);
+    if (problems.size() == before) check_forms(kind, name, &in.lines, problems);
+    if (problems.size() != before) return false;
+    forms_to_data(kind);
+    return true;
+}
+
+void check_forms(data_kind kind, const std::string& file, const text_line_map* lines,
+                 problem_list& problems) {
+    checker out{file, lines, problems};
+    for (const section_def& s : sections_of(kind))
+        check_form(out, s.form);
+}
+
+}  // namespace trvpg
