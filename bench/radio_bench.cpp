@@ -110,15 +110,22 @@ void quick_against_full(benchmark::State& state, bool erased, bool change_channe
         state.SkipWithError("no sample radio");
         return;
     }
-    if (change_channel) put_radio_field(6, personality_set, "0299NN");
     double read_s = 0, full_s = 0, quick_s = 0;
     platform::radio_eeprom after[2]{};
     for (auto _ : state) {
+        if (!erased) {
+            // The radio read as a technician would before changing it.
+            platform::write_radio_image(image, start);
+            platform::emulated_radio radio(image, false);
+            link_use_device(&radio);
+            read_s = seconds_of(read_radio);
+            link_use_device(nullptr);
+        }
+        if (change_channel) put_radio_field(6, personality_set, "0299NN");
         for (const bool quick : {false, true}) {
             platform::write_radio_image(image, start);
             platform::emulated_radio radio(image, false);
             link_use_device(&radio);
-            if (!quick && !erased) read_s = seconds_of(read_radio);
             radio_settings.quick_program = quick;
             (quick ? quick_s : full_s) = seconds_of(program_radio);
             radio_settings.quick_program = false;

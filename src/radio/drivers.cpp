@@ -63,14 +63,15 @@ bool backing_up() {
     return !radio_settings.backup_directory.empty();
 }
 
-// The work of programming and erasing once every check has passed; nullptr, or the message
-// of the failure with its second line in detail. What the radio held is read and saved first
-// when backups are kept (the first codeplug_blocks steps of whole).
+// How the work of programming or erasing ended: no problem, or the message of the failure
+// with its second line in detail.
 struct radio_work {
     const char* problem = nullptr;
     std::string detail;
 };
 
+// The whole EEPROM read into now, as the first codeplug_blocks steps of whole, and saved when
+// backups are kept. False, with the problem in work, when nothing may be written.
 bool back_up(codeplug_bytes& now, int whole, radio_work& work) {
     if (const std::int16_t r = read_whole_codeplug(now, 0, whole); r != link_ok) {
         work.problem = backing_up() ? backup_failed : communication_failed;
@@ -87,6 +88,8 @@ bool back_up(codeplug_bytes& now, int whole, radio_work& work) {
     return true;
 }
 
+// Programming once every check has passed: the backup, then the whole run, or the quick one
+// from the radio's bytes just read.
 radio_work program_work(int whole) {
     radio_work work;
     const bool quick = radio_settings.quick_program;

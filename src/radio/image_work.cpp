@@ -45,6 +45,7 @@ image_outcome write_differences(const codeplug_bytes& now, const codeplug_bytes&
     for (const int a : differing) {
         outcome.link_result = link_write_byte(static_cast<std::uint16_t>(a), wanted[a]);
         if (outcome.link_result != link_ok) return outcome;
+        ++outcome.written;
         show_progress(++done, whole);
     }
     codeplug_bytes back{};

@@ -60,6 +60,7 @@ std::int16_t read_whole_codeplug(codeplug_bytes& bytes, int before, int whole);
 struct image_outcome {
     std::int16_t link_result = 0;  // the first failing link operation, 0 when none failed
     int differing_address = -1;    // the first address read back unlike the wanted image
+    int written = 0;               // bytes written
     bool ok() const { return link_result == 0 && differing_address < 0; }
 };
 
@@ -83,9 +84,10 @@ int save_backup(const codeplug_bytes& bytes, std::string& path);
 
 // Writes a saved image back into the radio on the open line: the radio's serial number must be
 // the image's (else restore_other_radio, before any write), the whole radio is read (and saved
-// as a backup when a backup directory is set), every byte that differs written and the whole
-// codeplug read back and compared. 0, a failing link result (outcome), restore_other_radio or
-// restore_backup_failed (backup_error holds the errno).
+// as a backup when a backup directory is set; restore_backup_failed, with the errno in
+// backup_error, before any write), every byte that differs written and the whole codeplug read
+// back and compared (restore_link_failed, the details in outcome). 0 when the radio holds the
+// image.
 constexpr std::int16_t restore_other_radio = 1;
 constexpr std::int16_t restore_backup_failed = 2;
 constexpr std::int16_t restore_link_failed = 3;
