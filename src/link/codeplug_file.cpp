@@ -55,7 +55,12 @@ int save_backup_file(const std::string& directory, const std::string& serial,
     base += name_part(serial) + stamp;
     int err = EEXIST;
     for (int n = 1; n <= backups_per_second && err == EEXIST; ++n) {
-        path = base + (n == 1 ? "" : "-" + std::to_string(n)) + ".IMG";
+        path = base;
+        if (n > 1) {
+            path += '-';
+            path += std::to_string(n);
+        }
+        path += ".IMG";
         err = platform::write_host_file_safely(path, bytes.data(), bytes.size(), false);
     }
     return err;
