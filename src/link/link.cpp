@@ -10,7 +10,7 @@
 
 namespace trvpg {
 
-std::array<std::uint8_t, codeplug_size> codeplug_image{};
+codeplug_bytes codeplug_image{};
 std::array<std::uint8_t, frame_length> link_frame{};
 
 namespace {
@@ -30,8 +30,11 @@ std::string device_name;
 // The trace of link_trace could not be opened at the last link_open.
 bool trace_refused = false;
 
+// The kit's port of link_on_memory_radio while its work runs, else -1.
+int memory_radio_port = -1;
+
 int port() {
-    return serial_port_number;
+    return memory_radio_port >= 0 ? memory_radio_port : serial_port_number;
 }
 
 int line(int which) {
@@ -372,11 +375,35 @@ std::string link_trace_problem(std::size_t max_length) {
     return lead + name;
 }
 
+std::int16_t link_on_memory_radio(codeplug_bytes& image, std::int16_t (*work)()) {
+    const int other = serial_port_number == 0 ? 1 : 0;
+    if (memory_radio_port >= 0 || kit::serial_is_open(other)) return kit::serial_busy;
+    kit::emulated_radio radio(image);
+    const std::int16_t opened = kit::serial_open(other, &radio);
+    if (opened != 0) return opened;
+    // What the radio's own operations rely on between two of them.
+    const long saved_mark = dsr_mark;
+    const auto saved_frame = link_frame;
+    const auto saved_reply = reply;
+    memory_radio_port = other;
+    const std::int16_t r = work();
+    kit::serial_set_rts(other, 0);
+    kit::serial_close(other);
+    memory_radio_port = -1;
+    dsr_mark = saved_mark;
+    link_frame = saved_frame;
+    reply = saved_reply;
+    image = radio.eeprom();
+    return r;
+}
+
 void link_use_device(platform::serial_device* device) {
     chosen_device = device;
 }
 
 void reset_link() {
+    if (memory_radio_port >= 0) kit::serial_close(memory_radio_port);
+    memory_radio_port = -1;
     link_close();
     owned_device.reset();
     chosen_device = nullptr;

@@ -42,7 +42,8 @@ constexpr int link_wait_limit_ms = 1000;
 constexpr int link_connect_seconds = 10;
 
 constexpr int codeplug_size = 1408;
-extern std::array<std::uint8_t, codeplug_size> codeplug_image;
+using codeplug_bytes = std::array<std::uint8_t, codeplug_size>;
+extern codeplug_bytes codeplug_image;
 
 // The command frame as last built.
 extern std::array<std::uint8_t, frame_length> link_frame;
@@ -86,6 +87,13 @@ std::string link_problem(std::int16_t code, std::size_t max_length);
 // be opened at the last link_open or was given up since because it could not be written;
 // "" otherwise. The radio work goes on either way.
 std::string link_trace_problem(std::size_t max_length);
+
+// Runs work on an unpaced emulated radio held in memory whose EEPROM starts as image, and
+// leaves in image what that radio holds afterwards. The radio's own port stays as it is, open
+// or not: the work goes over the kit's other port, untraced, and the link returns to the
+// radio's port after it. Returns work's result, or the kit's code when the other port is in
+// use.
+std::int16_t link_on_memory_radio(codeplug_bytes& image, std::int16_t (*work)());
 
 // Makes link_open use this device instead of the settings (tests, tools); nullptr goes back.
 void link_use_device(platform::serial_device* device);

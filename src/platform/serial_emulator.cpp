@@ -108,8 +108,30 @@ emulated_radio::~emulated_radio() {
     close();
 }
 
+emulated_radio::emulated_radio(const radio_eeprom& image)
+    : path_("in memory"), fast_(true), in_memory_(true), eeprom_(image) {}
+
 std::int16_t emulated_radio::open() {
     close();
+    if (!in_memory_) {
+        const std::int16_t r = open_image();
+        if (r != 0) return r;
+    }
+    is_open_ = true;
+    state_ = state::idle;
+    rts_ = false;
+    dsr_ = cts_ = 0;
+    dsr_changes_ = cts_changes_ = 0;
+    frame_.clear();
+    received_.clear();
+    ++generation_;
+    while (!events_.empty())
+        events_.pop();
+    tx_free_ns_ = tx_last_start_ns_ = now_ns();
+    return 0;
+}
+
+std::int16_t emulated_radio::open_image() {
     int fd = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
         // An image that may only be read is a radio that can be read but whose writes do not
@@ -138,22 +160,13 @@ std::int16_t emulated_radio::open() {
         return serial_bad_image;
     }
     fd_ = fd;
-    state_ = state::idle;
-    rts_ = false;
-    dsr_ = cts_ = 0;
-    dsr_changes_ = cts_changes_ = 0;
-    frame_.clear();
-    received_.clear();
-    ++generation_;
-    while (!events_.empty())
-        events_.pop();
-    tx_free_ns_ = tx_last_start_ns_ = now_ns();
     return 0;
 }
 
 void emulated_radio::close() {
-    if (fd_ < 0) return;
-    ::close(fd_);
+    if (!is_open_) return;
+    is_open_ = false;
+    if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     ++generation_;
     while (!events_.empty())
@@ -301,7 +314,7 @@ void emulated_radio::send_reply(std::int64_t at) {
 void emulated_radio::store(std::uint16_t address, std::uint8_t value) {
     // A byte that did not reach the image file is not in the EEPROM either, so the host's
     // read-back finds the old value.
-    if (pwrite(fd_, &value, 1, address) != 1) return;
+    if (!in_memory_ && pwrite(fd_, &value, 1, address) != 1) return;
     eeprom_[address] = value;
 }
 

@@ -96,6 +96,9 @@ struct radio_line_counts {
 class emulated_radio : public serial_device {
   public:
     emulated_radio(std::string image_path, bool fast);
+    // A radio with no image file, unpaced, whose EEPROM starts as image and lives only in
+    // memory.
+    explicit emulated_radio(const radio_eeprom& image);
     ~emulated_radio() override;
 
     std::int16_t open() override;
@@ -149,6 +152,8 @@ class emulated_radio : public serial_device {
     };
 
     std::int64_t now_ns();
+    // Opens and locks the image file and loads the EEPROM from it.
+    std::int16_t open_image();
     // Processes every event that is due.
     void advance();
     // Events processed in all, and as many as the last wait had seen.
@@ -171,6 +176,8 @@ class emulated_radio : public serial_device {
 
     std::string path_;
     bool fast_;
+    bool in_memory_ = false;
+    bool is_open_ = false;
     int fd_ = -1;
     radio_eeprom eeprom_{};
     radio_fault fault_{};

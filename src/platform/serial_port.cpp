@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <linux/serial.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -10,15 +12,17 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <thread>
 
 namespace trvpg::platform {
 
 namespace {
 
-// How long one sleep in the kernel may last while a modem line is watched: a line change
-// does not wake poll(), so the lines are looked at again after this.
+// How long one sleep in the kernel may last while a modem line is watched without the waiter
+// thread: a line change does not wake poll(), so the lines are looked at again after this.
 constexpr int line_poll_ms = 1;
 
 std::int16_t open_error(int err) {
@@ -75,7 +79,152 @@ bool settings_hold(const termios& want, const termios& got, bool pseudo_terminal
            (got.c_iflag & iflags) == (want.c_iflag & iflags) && (got.c_lflag & ICANON) == 0;
 }
 
+struct kernel_driver : modem_driver {
+    int get_lines(int fd, int& bits) override { return ioctl(fd, TIOCMGET, &bits); }
+    int counters(int fd, serial_icounter_struct& counts) override {
+        return ioctl(fd, TIOCGICOUNT, &counts);
+    }
+    int wait_lines(int fd, int mask) override { return ioctl(fd, TIOCMIWAIT, mask); }
+    void interrupt(pthread_t thread) override { pthread_kill(thread, interrupt_signal()); }
+
+    // A signal whose handler does nothing, installed without SA_RESTART, so that a wait in
+    // the driver returns EINTR when the signal is sent to the waiter thread.
+    static int interrupt_signal() {
+        static const int sig = [] {
+            const int s = SIGRTMIN + 1;
+            struct sigaction sa {};
+            sa.sa_handler = [](int) {};
+            sigemptyset(&sa.sa_mask);
+            sigaction(s, &sa, nullptr);
+            return s;
+        }();
+        return sig;
+    }
+};
+
 }  // namespace
+
+modem_driver& kernel_modem_driver() {
+    static kernel_driver driver;
+    return driver;
+}
+
+// The thread that waits in the driver for changes of CTS and DSR and counts each on an
+// eventfd. What it shares with the port outlives the port should the thread not end.
+class modem_waiter {
+  public:
+    modem_waiter(int fd, modem_driver& driver) : shared_(std::make_shared<state>()) {
+        shared_->fd = fd;
+        shared_->driver = &driver;
+        shared_->event = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        if (shared_->event < 0) {
+            shared_->refused = true;
+            return;
+        }
+        // The thread takes no signal but the one that interrupts its wait.
+        sigset_t all, before;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, &before);
+        thread_ = std::thread(run, shared_);
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    }
+
+    ~modem_waiter() {
+        shared_->stop = true;
+        if (thread_.joinable()) {
+            // Bounded: a thread that has not left the driver after a second is left behind.
+            for (int i = 0; i < stop_attempts && !shared_->ended; ++i) {
+                shared_->driver->interrupt(thread_.native_handle());
+                for (int look = 0; look < looks_per_attempt && !shared_->ended; ++look)
+                    std::this_thread::sleep_for(std::chrono::microseconds(look_us));
+            }
+            if (shared_->ended) {
+                thread_.join();
+            } else {
+                thread_.detach();
+            }
+        }
+    }
+
+    bool refused() const { return shared_->refused; }
+    int event() const { return shared_->event; }
+
+    // Takes the count of changes signalled, so that only new ones wake the next poll.
+    void take() {
+        std::uint64_t n = 0;
+        if (::read(shared_->event, &n, sizeof n) < 0) n = 0;
+    }
+
+  private:
+    static constexpr int stop_attempts = 200;
+    static constexpr int looks_per_attempt = 50;
+    static constexpr int look_us = 100;
+
+    struct state {
+        ~state() {
+            if (event >= 0) ::close(event);
+        }
+        int fd = -1;
+        modem_driver* driver = nullptr;
+        int event = -1;
+        std::atomic<bool> stop{false};
+        std::atomic<bool> refused{false};
+        std::atomic<bool> ended{false};
+    };
+
+    static long changes(state& s) {
+        serial_icounter_struct c{};
+        return s.driver->counters(s.fd, c) == 0 ? static_cast<long>(c.cts) + c.dsr : -1;
+    }
+
+    static void signal(state& s) {
+        const std::uint64_t one = 1;
+        if (::write(s.event, &one, sizeof one) < 0) {
+            // The counter is full: the port has plenty to wake it already.
+        }
+    }
+
+    static void run(std::shared_ptr<state> s) {
+        sigset_t only;
+        sigemptyset(&only);
+        sigaddset(&only, kernel_driver::interrupt_signal());
+        pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+        long last = -1;
+        while (!s->stop) {
+            const int r = s->driver->wait_lines(s->fd, TIOCM_CTS | TIOCM_DSR);
+            if (s->stop) break;
+            if (r != 0 && errno == EINTR) continue;
+            if (r != 0) {
+                s->refused = true;
+                signal(*s);
+                break;
+            }
+            // A change after the wake and before the next wait would not end that wait: the
+            // driver's counters show it, and it is signalled too.
+            for (long now = changes(*s);;) {
+                last = now;
+                signal(*s);
+                now = changes(*s);
+                if (now < 0 || now == last) break;
+            }
+        }
+        s->ended = true;
+    }
+
+    std::shared_ptr<state> shared_;
+    std::thread thread_;
+};
+
+serial_port_device::serial_port_device(std::string path, modem_driver& driver)
+    : path_(std::move(path)), driver_(driver) {}
+
+serial_port_device::~serial_port_device() {
+    close();
+}
+
+bool serial_port_device::waits_for_lines() const {
+    return waiter_ && !waiter_->refused();
+}
 
 std::string serial_default_device(int port) {
     return port == 1 ? "/dev/ttyS1" : "/dev/ttyS0";
@@ -107,15 +256,18 @@ std::int16_t serial_port_device::open() {
     ioctl(fd, TIOCMBIC, &rts);
     tcflush(fd, TCIOFLUSH);
     serial_icounter_struct counts{};
-    counters_ = ioctl(fd, TIOCGICOUNT, &counts) == 0;
+    counters_ = driver_.counters(fd, counts) == 0;
     fd_ = fd;
     in_.clear();
     out_.clear();
+    counts_ = {};
+    waiter_ = std::make_unique<modem_waiter>(fd, driver_);
     return 0;
 }
 
 void serial_port_device::close() {
     if (fd_ < 0) return;
+    waiter_.reset();
     int rts = TIOCM_RTS;
     ioctl(fd_, TIOCMBIC, &rts);
     ioctl(fd_, TIOCNXCL);
@@ -131,13 +283,13 @@ void serial_port_device::set_rts(bool on) {
 
 int serial_port_device::line(int which) {
     int bits = 0;
-    if (fd_ < 0 || ioctl(fd_, TIOCMGET, &bits) != 0) return 0;
+    if (fd_ < 0 || driver_.get_lines(fd_, bits) != 0) return 0;
     return (bits & (which == serial_dsr ? TIOCM_DSR : TIOCM_CTS)) ? 1 : 0;
 }
 
 long serial_port_device::line_changes(int which) {
     serial_icounter_struct counts{};
-    if (fd_ < 0 || !counters_ || ioctl(fd_, TIOCGICOUNT, &counts) != 0) return -1;
+    if (fd_ < 0 || !counters_ || driver_.counters(fd_, counts) != 0) return -1;
     return which == serial_dsr ? counts.dsr : counts.cts;
 }
 
@@ -203,9 +355,23 @@ void serial_port_device::wait(std::int64_t timeout_us) {
     // watches a modem line: take them first, so that only new traffic wakes the sleep.
     fill();
     drain();
-    pollfd p{fd_, static_cast<short>(POLLIN | (out_.empty() ? 0 : POLLOUT)), 0};
+    ++counts_.sleeps;
+    const auto events = static_cast<short>(POLLIN | (out_.empty() ? 0 : POLLOUT));
     const std::int64_t ms = timeout_us / 1000;
-    poll(&p, 1, static_cast<int>(ms < line_poll_ms ? (timeout_us > 0 ? 1 : 0) : line_poll_ms));
+    if (!waits_for_lines()) {
+        pollfd p{fd_, events, 0};
+        poll(&p, 1, static_cast<int>(ms < line_poll_ms ? (timeout_us > 0 ? 1 : 0) : line_poll_ms));
+        return;
+    }
+    // The sleep ends with new traffic, a change of a modem line, or the time.
+    pollfd p[2] = {{fd_, events, 0}, {waiter_->event(), POLLIN, 0}};
+    const std::int64_t rounded_up = (timeout_us + 999) / 1000;
+    const int limit =
+        static_cast<int>(rounded_up < line_watch_limit_ms ? rounded_up : line_watch_limit_ms);
+    if (poll(p, 2, limit) > 0 && (p[1].revents & POLLIN)) {
+        waiter_->take();
+        if (!waiter_->refused()) ++counts_.line_wakes;
+    }
 }
 
 std::int64_t serial_port_device::now_us() {

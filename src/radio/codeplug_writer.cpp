@@ -11,7 +11,7 @@ void codeplug_writer::done(std::int16_t r) {
         failed_ = true;
         return;
     }
-    if (!counting_) show_progress(operations_, total_);
+    if (!counting_) show_progress(before_ + operations_, total_);
 }
 
 void codeplug_writer::byte(std::uint16_t address, int value) {

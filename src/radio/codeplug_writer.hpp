@@ -8,8 +8,10 @@ namespace trvpg {
 
 class codeplug_writer {
   public:
-    // counting: make no line traffic, only count the operations.
-    explicit codeplug_writer(bool counting, int total = 0) : counting_(counting), total_(total) {}
+    // counting: make no line traffic, only count the operations. The progress bar shows
+    // `before` steps done ahead of these, of `total` in all; a total of 0 shows none.
+    explicit codeplug_writer(bool counting, int total = 0, int before = 0)
+        : counting_(counting), total_(total), before_(before) {}
 
     // Each is one link operation; after a failure none of them touches the line again.
     void byte(std::uint16_t address, int value);
@@ -28,6 +30,7 @@ class codeplug_writer {
 
     bool counting_;
     int total_;
+    int before_;
     bool failed_ = false;
     int operations_ = 0;
 };

@@ -1,13 +1,16 @@
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "data/field_text.hpp"
 #include "data/fields.hpp"
 #include "data/radio_data.hpp"
+#include "link/codeplug_file.hpp"
 #include "link/link.hpp"
 #include "radio/codeplug_map.hpp"
 #include "radio/progress.hpp"
 #include "radio/radio.hpp"
+#include "radio/settings.hpp"
 #include "screen/areas.hpp"
 #include "screen/messages.hpp"
 #include "screen/text.hpp"
@@ -25,10 +28,8 @@ constexpr std::uint16_t marker_programmed = 0x000A;
 
 constexpr int serial_number_length = 12;
 
-// A read copies the codeplug in blocks.
-constexpr int codeplug_blocks = codeplug_size / block_length;
-
 const char* const communication_failed = "Radio communication failed";
+const char* const backup_failed = "Backup failed";
 
 void fail(const char* message) {
     show_message(message, area_error);
@@ -46,6 +47,82 @@ void close_radio() {
 void fail_on_link(std::int16_t code) {
     fail(communication_failed);
     show_message(link_problem(code, reason_width).c_str(), area_error_detail);
+}
+
+// "NAME: reason" in at most reason_width characters, the end of the name kept.
+std::string named_reason(std::string name, const std::string& reason) {
+    const std::string tail = ": " + reason;
+    if (tail.size() + 3 >= static_cast<std::size_t>(reason_width))
+        return reason.substr(0, reason_width);
+    if (name.size() + tail.size() > static_cast<std::size_t>(reason_width))
+        name = ".." + name.substr(name.size() - (reason_width - tail.size() - 2));
+    return name + tail;
+}
+
+bool backing_up() {
+    return !radio_settings.backup_directory.empty();
+}
+
+// How the work of programming or erasing ended: no problem, or the message of the failure
+// with its second line in detail.
+struct radio_work {
+    const char* problem = nullptr;
+    std::string detail;
+};
+
+// The whole EEPROM read into now, as the first codeplug_blocks steps of whole, and saved when
+// backups are kept. False, with the problem in work, when nothing may be written.
+bool back_up(codeplug_bytes& now, int whole, radio_work& work) {
+    if (const std::int16_t r = read_whole_codeplug(now, 0, whole); r != link_ok) {
+        work.problem = backing_up() ? backup_failed : communication_failed;
+        work.detail = link_problem(r, reason_width);
+        return false;
+    }
+    if (!backing_up()) return true;
+    std::string path;
+    if (const int err = save_backup(now, path); err != 0) {
+        work.problem = backup_failed;
+        work.detail = named_reason(radio_settings.backup_directory, codeplug_file_problem(err));
+        return false;
+    }
+    return true;
+}
+
+// Programming once every check has passed: the backup, then the whole run, or the quick one
+// from the radio's bytes just read.
+radio_work program_work(int whole) {
+    radio_work work;
+    const bool quick = radio_settings.quick_program;
+    codeplug_bytes now{};
+    if ((backing_up() || quick) && !back_up(now, whole, work)) return work;
+    if (!quick) {
+        if (program_codeplug_within(backing_up() ? codeplug_blocks : 0, whole) != 0)
+            work.problem = communication_failed;
+        return work;
+    }
+    const image_outcome outcome = quick_program_codeplug(now, codeplug_blocks);
+    if (outcome.link_result != link_ok) {
+        work.problem = communication_failed;
+        work.detail = link_problem(outcome.link_result, reason_width);
+    } else if (outcome.differing_address >= 0) {
+        char text[40];
+        std::snprintf(text, sizeof text, "EEPROM differs at address 0x%04X",
+                      static_cast<unsigned>(outcome.differing_address));
+        work.problem = communication_failed;
+        work.detail = text;
+    }
+    return work;
+}
+
+// The progress bar's whole of a programming run: the reads of a backup and of a quick run
+// come first; the writes of a quick run are added once they are known.
+int program_steps_known() {
+    if (radio_settings.quick_program) return 2 * codeplug_blocks;
+    return (backing_up() ? codeplug_blocks : 0) + program_operation_count();
+}
+
+int erase_steps_known() {
+    return (backing_up() ? codeplug_blocks : 0) + erase_operation_count();
 }
 
 // How every driver begins: the body cleared, the line opened, a radio found. The empty
@@ -83,16 +160,8 @@ std::int16_t check_codeplug_state() {
 }
 
 std::int16_t read_codeplug() {
-    constexpr int blocks = codeplug_blocks;
-    show_progress(0, blocks);
-    for (int i = 0; i < blocks; ++i) {
-        const int address = i * block_length;
-        const std::int16_t r =
-            link_read_block(static_cast<std::uint16_t>(address), &codeplug_image[address]);
-        if (r != link_ok) return r;
-        show_progress(i + 1, blocks);
-    }
-    return 0;
+    show_progress(0, codeplug_blocks);
+    return read_whole_codeplug(codeplug_image, 0, codeplug_blocks);
 }
 
 std::int16_t check_required_data() {
@@ -199,8 +268,10 @@ const char* programming_data_problem() {
 }
 
 void program_radio() {
-    if (!open_radio(nullptr, 0, program_operation_count())) return;
+    const int whole = program_steps_known();
+    if (!open_radio(nullptr, 0, whole)) return;
     const char* problem = programming_data_problem();
+    std::string detail;
     if (!problem) {
         write_text_normal(progress_text_row, 29, "Radio being programmed");
         show_now();
@@ -212,12 +283,15 @@ void program_radio() {
             problem = "Serial Number Inconsistancy";
         } else if (eeprom_check == -2) {
             problem = "Invalid Eeprom";
-        } else if (program_codeplug() != 0) {
-            problem = communication_failed;
+        } else {
+            const radio_work work = program_work(whole);
+            problem = work.problem;
+            detail = work.detail;
         }
     }
     if (problem) {
         fail(problem);
+        if (!detail.empty()) show_message(detail.c_str(), area_error_detail);
     } else {
         remember_radio_data();
         show_message("Radio successfully programmed", area_work_done);
@@ -226,7 +300,8 @@ void program_radio() {
 }
 
 void erase_radio() {
-    if (!open_radio("Radio being erased", 32, erase_operation_count())) return;
+    const int whole = erase_steps_known();
+    if (!open_radio("Radio being erased", 32, whole)) return;
     switch (check_eeprom()) {
         case -1:
             fail(communication_failed);
@@ -234,13 +309,19 @@ void erase_radio() {
         case -2:
             fail("Invalid Eeprom");
             break;
-        default:
-            if (erase_codeplug() != 0) {
+        default: {
+            radio_work work;
+            codeplug_bytes now{};
+            if (backing_up() && !back_up(now, whole, work)) {
+                fail(work.problem);
+                show_message(work.detail.c_str(), area_error_detail);
+            } else if (erase_codeplug_within(backing_up() ? codeplug_blocks : 0, whole) != 0) {
                 fail(communication_failed);
             } else {
                 show_message("Radio successfully erased", area_work_done);
             }
             break;
+        }
     }
     close_radio();
 }

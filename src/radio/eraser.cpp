@@ -198,7 +198,11 @@ void erase_steps(codeplug_writer& w) {
 }  // namespace
 
 std::int16_t erase_codeplug() {
-    codeplug_writer w(false, erase_operation_count());
+    return erase_codeplug_within(0, erase_operation_count());
+}
+
+std::int16_t erase_codeplug_within(int before, int whole) {
+    codeplug_writer w(false, whole, before);
     erase_steps(w);
     return w.result();
 }

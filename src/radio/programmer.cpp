@@ -352,7 +352,11 @@ void program_steps(codeplug_writer& w) {
 }  // namespace
 
 std::int16_t program_codeplug() {
-    codeplug_writer w(false, program_operation_count());
+    return program_codeplug_within(0, program_operation_count());
+}
+
+std::int16_t program_codeplug_within(int before, int whole) {
+    codeplug_writer w(false, whole, before);
     program_steps(w);
     return w.result();
 }

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "link/link.hpp"
 
 namespace trvpg {
 
@@ -38,8 +41,62 @@ void decode_codeplug();
 // operation failed (the routine stopped there).
 std::int16_t program_codeplug();
 std::int16_t erase_codeplug();
+// The same within a larger operation: the progress bar shows `before` steps done ahead of
+// these, of `whole` in all; a whole of 0 shows no bar.
+std::int16_t program_codeplug_within(int before, int whole);
+std::int16_t erase_codeplug_within(int before, int whole);
 // The link operations each would make, counted without touching the line.
 int program_operation_count();
 int erase_operation_count();
+
+// The block reads of a whole codeplug.
+constexpr int codeplug_blocks = codeplug_size / block_length;
+
+// The whole EEPROM into bytes with 176 block reads, the progress bar counting them from
+// `before` of `whole`. 0, or the first failing link_read_block result.
+std::int16_t read_whole_codeplug(codeplug_bytes& bytes, int before, int whole);
+
+// The outcome of work that reads, writes and compares a whole codeplug.
+struct image_outcome {
+    std::int16_t link_result = 0;  // the first failing link operation, 0 when none failed
+    int differing_address = -1;    // the first address read back unlike the wanted image
+    int written = 0;               // bytes written
+    bool ok() const { return link_result == 0 && differing_address < 0; }
+};
+
+// Writes into the radio every byte where wanted differs from now (what the radio holds), each
+// with a verified write in address order, then reads the whole codeplug back and compares it
+// with wanted. The bar counts the writes and the read from `before`.
+image_outcome write_differences(const codeplug_bytes& now, const codeplug_bytes& wanted,
+                                int before);
+// The bytes of a radio that holds now after program_codeplug, worked out on an in-memory
+// emulated radio; 0, or the failing result of that run.
+std::int16_t programmed_image(const codeplug_bytes& now, codeplug_bytes& wanted);
+// Programming by write_differences from a whole read of the radio (now) to programmed_image.
+image_outcome quick_program_codeplug(const codeplug_bytes& now, int before);
+
+// The radio's serial number as the EEPROM holds it (12 bytes at 0x0513).
+std::string image_serial_number(const codeplug_bytes& bytes);
+
+// With a backup directory set: saves bytes (the whole EEPROM as just read) there. 0, or the
+// host's errno; path receives the file's path.
+int save_backup(const codeplug_bytes& bytes, std::string& path);
+
+// Writes a saved image back into the radio on the open line: the radio's serial number must be
+// the image's (else restore_other_radio, before any write), the whole radio is read (and saved
+// as a backup when a backup directory is set; restore_backup_failed, with the errno in
+// backup_error, before any write), every byte that differs written and the whole codeplug read
+// back and compared (restore_link_failed, the details in outcome). 0 when the radio holds the
+// image.
+constexpr std::int16_t restore_other_radio = 1;
+constexpr std::int16_t restore_backup_failed = 2;
+constexpr std::int16_t restore_link_failed = 3;
+struct restore_report {
+    image_outcome outcome;
+    int backup_error = 0;
+    std::string backup_path;
+    std::string radio_serial;
+};
+std::int16_t restore_codeplug(const codeplug_bytes& image, restore_report& report);
 
 }  // namespace trvpg

@@ -10,6 +10,7 @@
 #include "platform/dos.hpp"
 #include "platform/dos_files.hpp"
 #include "print/settings.hpp"
+#include "radio/settings.hpp"
 
 namespace trvpg {
 
@@ -28,8 +29,11 @@ constexpr std::string_view key_serial_device = "SERIAL_DEVICE";
 constexpr std::string_view key_radio_emulator = "RADIO_EMULATOR";
 constexpr std::string_view key_printer_command = "PRINTER_COMMAND";
 constexpr std::string_view key_link_trace = "LINK_TRACE";
+constexpr std::string_view key_backup_directory = "BACKUP_DIRECTORY";
+constexpr std::string_view key_quick_program = "QUICK_PROGRAM";
 
 constexpr std::string_view emulator_fast = "FAST";
+constexpr std::string_view setting_yes = "YES";
 
 // The file's lines as a buffered C reader gives them: at most configuration_line_max
 // characters, a line feed ending a line and kept in it.
@@ -150,6 +154,10 @@ void apply_line(std::string_view raw, keys_seen& seen) {
         printer_command = rest_of_line(raw);
     } else if (starts_with(raw, key_link_trace)) {
         link_settings.trace_path = second_token(raw);
+    } else if (starts_with(raw, key_backup_directory)) {
+        radio_settings.backup_directory = second_token(raw);
+    } else if (starts_with(raw, key_quick_program)) {
+        radio_settings.quick_program = capitals(second_token(raw)) == setting_yes;
     }
 }
 
@@ -169,6 +177,7 @@ void reset_installed_help_directory() {
 
 void read_configuration() {
     link_settings = link_host_settings{};
+    reset_radio_settings();
     printer_command.clear();
     keys_seen seen;
 

@@ -58,5 +58,8 @@ void check_programming_data(const std::string& file, bool network_given, problem
 // any differs.
 int diff_files(const std::string& a, const std::string& b, std::string& out,
                problem_list& problems);
+// The backup image written back into the radio that DURAZ.CFG in the current directory names
+// (restore_codeplug); what was done in out.
+int restore_image(const std::string& path, std::string& out, problem_list& problems);
 
 }  // namespace trvpg

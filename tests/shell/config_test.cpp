@@ -14,6 +14,7 @@
 #include "link/settings.hpp"
 #include "platform/dos.hpp"
 #include "print/settings.hpp"
+#include "radio/settings.hpp"
 #include "screen/areas.hpp"
 #include "support/disk_fixture.hpp"
 
@@ -211,7 +212,8 @@ TEST_F(config_test, the_example_file_names_every_key_and_changes_nothing) {
                               std::istreambuf_iterator<char>());
     for (const char* key :
          {"\n# printer_port ", "\n# serial_port ", "\n# help_file_path ", "\n# data_file_path ",
-          "\n# serial_device ", "\n# radio_emulator ", "\n# printer_command ", "\n# link_trace "}) {
+          "\n# serial_device ", "\n# radio_emulator ", "\n# printer_command ", "\n# link_trace ",
+          "\n# backup_directory ", "\n# quick_program "}) {
         EXPECT_NE(example.find(key), std::string::npos) << key;
     }
     serial_port_number = 1;
@@ -224,6 +226,37 @@ TEST_F(config_test, the_example_file_names_every_key_and_changes_nothing) {
     EXPECT_EQ(link_settings.radio_emulator, "");
     EXPECT_EQ(link_settings.trace_path, "");
     EXPECT_EQ(printer_command, "");
+    EXPECT_EQ(radio_settings.backup_directory, "");
+    EXPECT_FALSE(radio_settings.quick_program);
+}
+
+TEST_F(config_test, backups_and_quick_programming_are_chosen_by_their_lines) {
+    struct {
+        const char* file;
+        const char* backups;
+        bool quick;
+    } const cases[] = {
+        {"backup_directory Backups/Van\r\n", "Backups/Van", false},
+        {"BACKUP_DIRECTORY /srv/radio backups\r\n", "/srv/radio", false},
+        {"backup_directory a\r\nbackup_directory b\r\n", "b", false},
+        {"backup_directory\r\n", "", false},
+        {" backup_directory hidden\r\n", "", false},
+        {"quick_program yes\r\n", "", true},
+        {"Quick_Program YES", "", true},
+        {"quick_program no\r\n", "", false},
+        {"quick_program y\r\n", "", false},
+        {"quick_program yes\r\nquick_program off\r\n", "", false},
+    };
+    for (const auto& c : cases) {
+        configure(c.file);
+        EXPECT_EQ(radio_settings.backup_directory, c.backups) << c.file;
+        EXPECT_EQ(radio_settings.quick_program, c.quick) << c.file;
+    }
+    // A file read again without the lines goes back to no backups and whole runs.
+    configure("quick_program yes\r\nbackup_directory b\r\n");
+    configure("serial_port COM2\r\n");
+    EXPECT_EQ(radio_settings.backup_directory, "");
+    EXPECT_FALSE(radio_settings.quick_program);
 }
 
 TEST_F(config_test, the_file_is_found_whatever_the_case_of_its_host_name) {

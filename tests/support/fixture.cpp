@@ -17,6 +17,7 @@
 #include "print/listing.hpp"
 #include "print/output.hpp"
 #include "print/settings.hpp"
+#include "radio/settings.hpp"
 #include "screen/areas.hpp"
 #include "screen/keys.hpp"
 #include "screen/messages.hpp"
@@ -30,6 +31,7 @@ void reset_file_globals() {
     reset_dialogs();
     reset_print_settings();
     reset_link_settings();
+    reset_radio_settings();
     reset_help();
     reset_installed_help_directory();
     platform::reset_dos_files();

@@ -4,6 +4,7 @@
 
 #include "link/link.hpp"
 #include "link/settings.hpp"
+#include "radio/settings.hpp"
 #include "support/radio_samples.hpp"
 #include "support/scratch.hpp"
 
@@ -21,6 +22,7 @@ temp_dir::~temp_dir() {
 void reset_link_globals() {
     reset_link();
     reset_link_settings();
+    reset_radio_settings();
 }
 
 void radio_test::SetUp() {

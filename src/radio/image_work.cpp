@@ -1,0 +1,110 @@
+// Work on the radio's whole EEPROM at once: reading it, bringing it byte by byte to a wanted
+// image, quick programming, backups and restoring a saved image.
+#include <vector>
+
+#include "link/codeplug_file.hpp"
+#include "link/link.hpp"
+#include "radio/codeplug_map.hpp"
+#include "radio/progress.hpp"
+#include "radio/radio.hpp"
+#include "radio/settings.hpp"
+
+namespace trvpg {
+
+namespace {
+
+constexpr int serial_number_length = 12;
+
+std::int16_t program_without_bar() {
+    return program_codeplug_within(0, 0);
+}
+
+}  // namespace
+
+std::int16_t read_whole_codeplug(codeplug_bytes& bytes, int before, int whole) {
+    for (int i = 0; i < codeplug_blocks; ++i) {
+        const int address = i * block_length;
+        const std::int16_t r =
+            link_read_block(static_cast<std::uint16_t>(address), &bytes[address]);
+        if (r != link_ok) return r;
+        show_progress(before + i + 1, whole);
+    }
+    return link_ok;
+}
+
+image_outcome write_differences(const codeplug_bytes& now, const codeplug_bytes& wanted,
+                                int before) {
+    std::vector<int> differing;
+    for (int a = 0; a < codeplug_size; ++a) {
+        if (now[a] != wanted[a]) differing.push_back(a);
+    }
+    const int whole = before + static_cast<int>(differing.size()) + codeplug_blocks;
+    show_progress(before, whole);
+    image_outcome outcome;
+    int done = before;
+    for (const int a : differing) {
+        outcome.link_result = link_write_byte(static_cast<std::uint16_t>(a), wanted[a]);
+        if (outcome.link_result != link_ok) return outcome;
+        ++outcome.written;
+        show_progress(++done, whole);
+    }
+    codeplug_bytes back{};
+    outcome.link_result = read_whole_codeplug(back, done, whole);
+    if (outcome.link_result != link_ok) return outcome;
+    for (int a = 0; a < codeplug_size; ++a) {
+        if (back[a] != wanted[a]) {
+            outcome.differing_address = a;
+            break;
+        }
+    }
+    return outcome;
+}
+
+std::int16_t programmed_image(const codeplug_bytes& now, codeplug_bytes& wanted) {
+    wanted = now;
+    return link_on_memory_radio(wanted, program_without_bar);
+}
+
+image_outcome quick_program_codeplug(const codeplug_bytes& now, int before) {
+    codeplug_bytes wanted{};
+    image_outcome outcome;
+    outcome.link_result = programmed_image(now, wanted);
+    if (outcome.link_result != link_ok) return outcome;
+    return write_differences(now, wanted, before);
+}
+
+std::string image_serial_number(const codeplug_bytes& bytes) {
+    const std::uint16_t at = item_address(item_radio_serial);
+    return std::string(bytes.begin() + at, bytes.begin() + at + serial_number_length);
+}
+
+int save_backup(const codeplug_bytes& bytes, std::string& path) {
+    return save_backup_file(radio_settings.backup_directory, image_serial_number(bytes), bytes,
+                            path);
+}
+
+std::int16_t restore_codeplug(const codeplug_bytes& image, restore_report& report) {
+    report = restore_report{};
+    const std::string wanted = image_serial_number(image);
+    // The serial number first, so that a radio of another serial number sees no write.
+    for (int i = 0; i < serial_number_length; ++i) {
+        std::uint8_t b = 0;
+        report.outcome.link_result = link_read_byte(item_address(item_radio_serial, i), b);
+        if (report.outcome.link_result != link_ok) return restore_link_failed;
+        report.radio_serial += static_cast<char>(b);
+    }
+    if (report.radio_serial != wanted) return restore_other_radio;
+    codeplug_bytes now{};
+    const int whole = 2 * codeplug_blocks;
+    show_progress(0, whole);
+    report.outcome.link_result = read_whole_codeplug(now, 0, whole);
+    if (report.outcome.link_result != link_ok) return restore_link_failed;
+    if (!radio_settings.backup_directory.empty()) {
+        report.backup_error = save_backup(now, report.backup_path);
+        if (report.backup_error != 0) return restore_backup_failed;
+    }
+    report.outcome = write_differences(now, image, codeplug_blocks);
+    return report.outcome.ok() ? 0 : restore_link_failed;
+}
+
+}  // namespace trvpg
