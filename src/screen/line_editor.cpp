@@ -55,19 +55,31 @@ bool apply_edit_key(int row, int column, line_buffer& line, key_code k, std::uin
         if (line_type(line, ch, list) == line_refused) {
             show_invalid_key();
         } else {
-            write_text_attr(row, column + old_position, line.text + old_position,
-                            text_highlight);
+            write_text_attr(row, column + old_position, line.text + old_position, text_highlight);
         }
         return true;
     }
     switch (k) {
-    case key_right: line_right(line); return true;
-    case key_left: line_left(line); return true;
-    case key_backspace: line_backspace(line); break;
-    case key_delete: line_delete(line); break;
-    case key_insert: line_insert(line); break;
-    case key_f4: line_clear(line); break;
-    default: return false;
+        case key_right:
+            line_right(line);
+            return true;
+        case key_left:
+            line_left(line);
+            return true;
+        case key_backspace:
+            line_backspace(line);
+            break;
+        case key_delete:
+            line_delete(line);
+            break;
+        case key_insert:
+            line_insert(line);
+            break;
+        case key_f4:
+            line_clear(line);
+            break;
+        default:
+            return false;
     }
     for (int x = line.length; x < old_length; ++x) {
         set_cursor(row, column + x);
