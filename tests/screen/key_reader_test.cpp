@@ -27,10 +27,8 @@ TEST_F(key_reader_test, keys_without_a_code_come_back_as_unknown_and_draw_nothin
         {0, 0x85, key_unknown, 0x85},  // F11
         {0, 0x2D, key_unknown, 0x2D},  // Alt-X
         {1, -1, key_unknown, 1},       // Ctrl-A
-        {127, -1, key_unknown, 127},
-        {'q', -1, key_letter, 'Q'},
-        {'7', -1, key_digit, '7'},
-        {0, 0x4B, key_left, 0x4B},
+        {127, -1, key_unknown, 127},  {'q', -1, key_letter, 'Q'},
+        {'7', -1, key_digit, '7'},    {0, 0x4B, key_left, 0x4B},
     };
     write_text_normal(2, 42, "before");
     for (const auto& c : cases) {

@@ -49,13 +49,13 @@ enum class edit_op {
     underscores,
 };
 constexpr edit_op all_ops[] = {
-    edit_op::type_allowed, edit_op::type_refused, edit_op::right,        edit_op::left,
-    edit_op::backspace,    edit_op::del,          edit_op::insert,       edit_op::clear,
+    edit_op::type_allowed, edit_op::type_refused, edit_op::right,       edit_op::left,
+    edit_op::backspace,    edit_op::del,          edit_op::insert,      edit_op::clear,
     edit_op::recall_short, edit_op::recall_long,  edit_op::underscores,
 };
 const char* op_name(edit_op op) {
-    constexpr const char* names[] = {"type allowed", "type refused", "right",       "left",
-                                     "backspace",    "delete",       "insert",      "clear",
+    constexpr const char* names[] = {"type allowed", "type refused", "right",      "left",
+                                     "backspace",    "delete",       "insert",     "clear",
                                      "recall short", "recall long",  "underscores"};
     return names[static_cast<int>(op)];
 }
@@ -67,7 +67,8 @@ struct buffer_case {
     int max_length;
 };
 constexpr buffer_case buffers[] = {
-    {"AB DE", 0}, {"AB DE", 8}, {"AB DE", 5}, {"AB", 3}, {"A", 0}, {"A", 4}, {"", 0}, {"", 1}, {"", 3},
+    {"AB DE", 0}, {"AB DE", 8}, {"AB DE", 5}, {"AB", 3}, {"A", 0},
+    {"A", 4},     {"", 0},      {"", 1},      {"", 3},
 };
 
 constexpr char typed = 'x';
@@ -91,53 +92,60 @@ struct model {
         const int n = static_cast<int>(text.size());
         int& p = position;
         switch (op) {
-        case edit_op::type_allowed:
-            if (n == 0) return false;
-            text[p] = typed;
-            if (p < last()) {
-                ++p;
-            } else if (can_grow()) {
-                text += ' ';
-                ++p;
-            }
-            return true;
-        case edit_op::type_refused: return false;
-        case edit_op::right: p = std::min(p + 1, std::max(last(), 0)); break;
-        case edit_op::left: p = std::max(p - 1, 0); break;
-        case edit_op::backspace:
-            if (p == 0) break;
-            text.erase(static_cast<std::size_t>(p - 1), 1);
-            --p;
-            if (fixed()) text += ' ';
-            break;
-        case edit_op::del:
-            if (p == last() && n > 0) {
-                text[p] = ' ';
-            } else if (n > 0) {
-                text.erase(static_cast<std::size_t>(p), 1);
+            case edit_op::type_allowed:
+                if (n == 0) return false;
+                text[p] = typed;
+                if (p < last()) {
+                    ++p;
+                } else if (can_grow()) {
+                    text += ' ';
+                    ++p;
+                }
+                return true;
+            case edit_op::type_refused:
+                return false;
+            case edit_op::right:
+                p = std::min(p + 1, std::max(last(), 0));
+                break;
+            case edit_op::left:
+                p = std::max(p - 1, 0);
+                break;
+            case edit_op::backspace:
+                if (p == 0) break;
+                text.erase(static_cast<std::size_t>(p - 1), 1);
+                --p;
                 if (fixed()) text += ' ';
+                break;
+            case edit_op::del:
+                if (p == last() && n > 0) {
+                    text[p] = ' ';
+                } else if (n > 0) {
+                    text.erase(static_cast<std::size_t>(p), 1);
+                    if (fixed()) text += ' ';
+                }
+                break;
+            case edit_op::insert:
+                if (p == last() && n > 0) {
+                    text[p] = ' ';
+                } else if (n > 0) {
+                    const bool room = can_grow();
+                    text.insert(static_cast<std::size_t>(p), 1, ' ');
+                    if (!room) text.pop_back();
+                }
+                break;
+            case edit_op::clear:
+                text = fixed() ? std::string(static_cast<std::size_t>(n), ' ') : " ";
+                p = 0;
+                break;
+            case edit_op::recall_short:
+            case edit_op::recall_long: {
+                const std::string r = op == edit_op::recall_short ? short_recall : long_recall;
+                text = (r + std::string(static_cast<std::size_t>(n), ' ')).substr(0, text.size());
+                break;
             }
-            break;
-        case edit_op::insert:
-            if (p == last() && n > 0) {
-                text[p] = ' ';
-            } else if (n > 0) {
-                const bool room = can_grow();
-                text.insert(static_cast<std::size_t>(p), 1, ' ');
-                if (!room) text.pop_back();
-            }
-            break;
-        case edit_op::clear:
-            text = fixed() ? std::string(static_cast<std::size_t>(n), ' ') : " ";
-            p = 0;
-            break;
-        case edit_op::recall_short:
-        case edit_op::recall_long: {
-            const std::string r = op == edit_op::recall_short ? short_recall : long_recall;
-            text = (r + std::string(static_cast<std::size_t>(n), ' ')).substr(0, text.size());
-            break;
-        }
-        case edit_op::underscores: std::replace(text.begin(), text.end(), ' ', '_'); break;
+            case edit_op::underscores:
+                std::replace(text.begin(), text.end(), ' ', '_');
+                break;
         }
         return true;
     }
@@ -145,17 +153,37 @@ struct model {
 
 int apply(line_buffer& line, edit_op op, const char_list& list) {
     switch (op) {
-    case edit_op::type_allowed: return line_type(line, typed, list);
-    case edit_op::type_refused: return line_type(line, refused, list);
-    case edit_op::right: line_right(line); break;
-    case edit_op::left: line_left(line); break;
-    case edit_op::backspace: line_backspace(line); break;
-    case edit_op::del: line_delete(line); break;
-    case edit_op::insert: line_insert(line); break;
-    case edit_op::clear: line_clear(line); break;
-    case edit_op::recall_short: line_recall(line, short_recall); break;
-    case edit_op::recall_long: line_recall(line, long_recall); break;
-    case edit_op::underscores: line_underscores(line); break;
+        case edit_op::type_allowed:
+            return line_type(line, typed, list);
+        case edit_op::type_refused:
+            return line_type(line, refused, list);
+        case edit_op::right:
+            line_right(line);
+            break;
+        case edit_op::left:
+            line_left(line);
+            break;
+        case edit_op::backspace:
+            line_backspace(line);
+            break;
+        case edit_op::del:
+            line_delete(line);
+            break;
+        case edit_op::insert:
+            line_insert(line);
+            break;
+        case edit_op::clear:
+            line_clear(line);
+            break;
+        case edit_op::recall_short:
+            line_recall(line, short_recall);
+            break;
+        case edit_op::recall_long:
+            line_recall(line, long_recall);
+            break;
+        case edit_op::underscores:
+            line_underscores(line);
+            break;
     }
     return line_ok;
 }
@@ -217,8 +245,9 @@ TEST_F(line_editor_test, each_key_at_every_position_leaves_the_screen_matching_t
         edit_op op;
         int byte;  // a character, or -scan for an extended key
     } key_ops[] = {
-        {edit_op::type_allowed, 'x'}, {edit_op::type_refused, refused}, {edit_op::right, -right},
-        {edit_op::left, -left},       {edit_op::backspace, 8},          {edit_op::del, -del},
+        {edit_op::type_allowed, 'x'}, {edit_op::type_refused, refused},
+        {edit_op::right, -right},     {edit_op::left, -left},
+        {edit_op::backspace, 8},      {edit_op::del, -del},
         {edit_op::insert, -ins},      {edit_op::clear, -f4},
     };
     constexpr int row = 5;
@@ -427,7 +456,6 @@ TEST_F(line_editor_test, recall_copies_the_recall_text_and_goes_on) {
         EXPECT_EQ(row_text(5, 10, 14), std::string(c.result) + " ") << c.recall;
     }
 }
-
 
 }  // namespace
 }  // namespace trvpg
