@@ -188,6 +188,12 @@ int apply(line_buffer& line, edit_op op, const char_list& list) {
     return line_ok;
 }
 
+// Names a case in a failure message: the buffer, its maximum, the position and the operation.
+std::string describe(const buffer_case& b, int pos, edit_op op) {
+    return std::string("\"") + b.text + "\" max " + std::to_string(b.max_length) + " at " +
+           std::to_string(pos) + ": " + op_name(op);
+}
+
 // Every cursor position of a buffer; an empty one has only position 0.
 int positions(const buffer_case& b) {
     return std::max(static_cast<int>(std::strlen(b.text)), 1);
@@ -206,9 +212,7 @@ TEST(line_buffer, every_operation_at_every_position_does_what_the_model_does) {
                 model m{b.text, pos, b.max_length};
                 const bool taken = m.apply(op);
                 const int result = apply(line, op, list);
-                const std::string where = std::string("\"") + b.text + "\" max " +
-                                          std::to_string(b.max_length) + " at " +
-                                          std::to_string(pos) + ": " + op_name(op);
+                const std::string where = describe(b, pos, op);
                 EXPECT_EQ(result, taken ? line_ok : line_refused) << where;
                 EXPECT_EQ(std::string(text), m.text) << where;
                 EXPECT_EQ(line.length, static_cast<int>(m.text.size())) << where;
@@ -275,9 +279,7 @@ TEST_F(line_editor_test, each_key_at_every_position_leaves_the_screen_matching_t
                 int position = pos;
                 EXPECT_EQ(edit(text, position, b.max_length, chars_alpha_space), key_none);
                 key_poll_mode = 0;
-                const std::string where = std::string("\"") + b.text + "\" max " +
-                                          std::to_string(b.max_length) + " at " +
-                                          std::to_string(pos) + ": " + op_name(k.op);
+                const std::string where = describe(b, pos, k.op);
                 EXPECT_EQ(std::string(text), m.text) << where;
                 EXPECT_EQ(position, m.position) << where;
                 EXPECT_EQ(row_text(row, column, column + n + freed),
