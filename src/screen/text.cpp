@@ -1,6 +1,6 @@
 #include "screen/text.hpp"
 
-#include <cstring>
+#include <initializer_list>
 
 #include "screen/areas.hpp"
 
