@@ -12,6 +12,7 @@
 #include "platform/dos_files.hpp"
 #include "screen/areas.hpp"
 #include "screen/keys.hpp"
+#include "screen/line_editor.hpp"
 #include "screen/menus.hpp"
 #include "screen/messages.hpp"
 #include "screen/text.hpp"

@@ -9,6 +9,7 @@
 #include "forms/rules.hpp"
 #include "forms/tables.hpp"
 #include "screen/areas.hpp"
+#include "screen/line_editor.hpp"
 #include "screen/messages.hpp"
 
 namespace trvpg {

@@ -7,6 +7,7 @@
 #include "forms/tables.hpp"
 #include "screen/areas.hpp"
 #include "screen/keys.hpp"
+#include "screen/line_editor.hpp"
 #include "screen/menus.hpp"
 #include "screen/messages.hpp"
 #include "screen/text.hpp"

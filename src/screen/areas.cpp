@@ -25,6 +25,7 @@ std::int16_t display_is_colour = 1;
 std::uint8_t attr_normal = colour_normal;
 std::uint8_t attr_highlight = colour_highlight;
 std::int16_t cursor_wanted = 0;
+std::int16_t help_active = 0;
 
 namespace {
 
@@ -56,6 +57,7 @@ void reset_areas() {
     attr_normal = colour_normal;
     attr_highlight = colour_highlight;
     cursor_wanted = 0;
+    help_active = 0;
     saved_shape = power_on_cursor;
     program_shape = colour_cursor;
 }
@@ -78,6 +80,10 @@ void show_cursor() {
 
 void hide_cursor() {
     platform::video_set_cursor_shape(platform::cursor_hidden_start, program_shape.end);
+}
+
+void show_cursor_if_wanted() {
+    if (cursor_wanted == 1 && help_active == 0) show_cursor();
 }
 
 void put_cell(int count, cell c) {

@@ -66,7 +66,10 @@ extern std::int16_t display_is_colour;
 extern std::uint8_t attr_normal;
 extern std::uint8_t attr_highlight;
 extern std::int16_t cursor_wanted;
-// The colour attributes and cursor shapes of start-up, before screen_init looks at the display.
+// 1 while the help viewer is on the screen; it keeps the cursor hidden.
+extern std::int16_t help_active;
+// The colour attributes, cursor shapes and cursor flags of start-up, before screen_init looks
+// at the display.
 void reset_areas();
 
 constexpr int area_cells(int area) {
@@ -97,6 +100,8 @@ void set_cursor(int row, int col);
 void get_cursor(int& row, int& col);
 void show_cursor();
 void hide_cursor();
+// Shows the cursor when the screen in control wants it and help is not on the screen.
+void show_cursor_if_wanted();
 void put_cell(int count, cell c);
 void read_cell(cell& c);
 void clear_rect(const rect& r);

@@ -1,27 +1,13 @@
-// The key table and the key readers, which turn the console's bytes into key codes.
+// The key readers that screens use: a key with its code (refusing keys without one), the
+// global meanings of F1 and Esc, the Esc confirmation, and the key filters of menus and lists.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "screen/key_codes.hpp"
+#include "screen/key_reader.hpp"
 
 namespace trvpg {
-
-// The value read_raw_key returns when a poll found no key.
-constexpr std::int16_t no_key_polled = 999;
-
-// Index = key_code. Entries 2-40 are characters, 41-77 scan codes after a zero byte.
-constexpr int key_table_size = 78;
-extern const std::array<std::int16_t, key_table_size> key_table;
-
-// Scan codes of the PC keyboard that the program itself names.
-constexpr std::uint8_t scan_f1 = 0x3B;
-constexpr std::uint8_t scan_f10 = 0x44;
-
-// 1: read_raw_key does not wait for a key. 1: read_key keeps lower-case letters.
-extern std::int16_t key_poll_mode;
-extern std::int16_t case_preserve;
 
 // The help topic of the screen in control, shown by F1; defined with the help viewer.
 extern std::int16_t help_topic;
@@ -29,14 +15,15 @@ extern std::int16_t help_topic;
 // The help viewer that F1 runs; returns key_f10 or key_esc. Installed at start-up.
 using help_viewer_fn = key_code (*)();
 void set_help_viewer(help_viewer_fn viewer);
-// Both modes off and no help viewer, as at start-up.
+// Both key modes off and no help viewer, as at start-up.
 void reset_keys();
 
-std::int16_t read_raw_key();
-// Forgets the keys typed while the program was not reading any (during a radio operation),
-// so that none of them acts on the screen that shows its result.
-void discard_typed_keys();
+// "Invalid key" in the error area, with its beep: the answer to a key without a meaning.
+void show_invalid_key();
 key_code read_key(std::uint8_t& ch);
+// Asks whether Esc means a return to the main menu. Returns 1 if the Esc stands, 0 if it is
+// withdrawn; at a top-level menu outside help the key becomes exit_request unasked.
+int confirm_return(key_code& key);
 key_code read_command_key(std::uint8_t& ch);
 key_code main_menu_key();
 key_code list_key();

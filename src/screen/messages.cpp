@@ -1,13 +1,11 @@
 #include "screen/messages.hpp"
 
 #include "screen/areas.hpp"
-#include "screen/keys.hpp"
 #include "screen/text.hpp"
 
 namespace trvpg {
 
 std::int16_t menu_level = 0;
-std::int16_t help_active = 0;
 
 namespace {
 
@@ -38,15 +36,10 @@ struct header_store {
 };
 header_store header;
 
-void show_cursor_if_wanted() {
-    if (cursor_wanted == 1 && help_active == 0) show_cursor();
-}
-
 }  // namespace
 
 void reset_messages() {
     menu_level = 0;
-    help_active = 0;
     header = header_store{};
 }
 
@@ -93,41 +86,6 @@ void restore_header_lines() {
     int next = 0;
     for_each_cell(screen_area[area_prompt], [&] { put_cell(1, header.cells[next++]); });
     set_cursor(header.cursor_row, header.cursor_col);
-}
-
-int confirm_return(key_code& key) {
-    const std::int16_t wanted = cursor_wanted;
-    cursor_wanted = 0;
-    hide_cursor();
-    int yes = 0;
-    bool typed_yes = false;
-    if (menu_level == 2 || (menu_level == 1 && help_active == 1)) {
-        save_header_lines();
-        show_message(" Return to main menu", area_question);
-        show_message(" Are You Sure (Y/N)", area_question2);
-        std::uint8_t ch = 0;
-        key_code answer = key_none;
-        do {
-            answer = read_key(ch);
-        } while (answer == key_none);
-        typed_yes = (ch == 'Y' || ch == 'y') && answer == key_letter;
-        if (typed_yes) {
-            clear_area(area_prompt);
-            yes = 1;
-        } else {
-            restore_header_lines();
-        }
-    } else if (menu_level == 1) {
-        key = exit_request;
-        yes = 1;
-    } else {
-        yes = 1;
-    }
-    if (!typed_yes) {
-        cursor_wanted = wanted;
-        show_cursor_if_wanted();
-    }
-    return yes;
 }
 
 }  // namespace trvpg

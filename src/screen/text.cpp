@@ -1,11 +1,8 @@
 #include "screen/text.hpp"
 
-#include <algorithm>
-#include <cstring>
+#include <initializer_list>
 
 #include "screen/areas.hpp"
-#include "screen/keys.hpp"
-#include "screen/messages.hpp"
 
 namespace trvpg {
 
@@ -36,23 +33,6 @@ void set_span_attr(int row, int first_column, int last_column, std::uint8_t attr
         put_cell(1, {attr, current.ch});
     }
     set_cursor(r, c);
-}
-
-bool underscore_mode(const char_list& list) {
-    for (std::size_t i = 1; i < list.size() && list[i] != 0; ++i) {
-        if (list[i] == char_underscore_mode) return true;
-    }
-    return false;
-}
-
-bool typing_key(key_code k) {
-    return k == key_digit || k == key_letter || k == key_space ||
-           (k >= key_first_symbol && k <= key_pound);
-}
-
-void blank_cell(int row, int column) {
-    set_cursor(row, column);
-    put_char_attr(' ', text_normal);
 }
 
 }  // namespace
@@ -139,7 +119,7 @@ void write_text_attr(int row, int column, const char* text, std::int16_t mode) {
 void write_text(int row, int column, const char* text, std::int16_t mode) {
     hide_cursor();
     write_text_attr(row, column, text, mode);
-    if (cursor_wanted == 1 && help_active == 0) show_cursor();
+    show_cursor_if_wanted();
 }
 
 void write_text_normal(int row, int column, const char* text) {
@@ -161,127 +141,6 @@ int char_allowed(std::uint8_t ch, const char_list& list) {
         }
     }
     return found == (list[0] == char_mode_only) ? 1 : 0;
-}
-
-key_code edit_field(int row, int column, int& position, int max_length, char* buffer,
-                    const char_list& list) {
-    cursor_wanted = 1;
-    int n = static_cast<int>(std::strlen(buffer));
-    const int m = max_length;
-    const bool variable = m > 0;
-    const bool underscore = underscore_mode(list);
-    int& p = position;
-    if (p > n - 1) p = n > 0 ? n - 1 : 0;
-    if (p < 0) p = 0;
-    auto show_buffer = [&] { write_text(row, column, buffer, text_highlight); };
-    // Drops the last character of a variable field and blanks its old cell.
-    auto shorten_or_pad = [&] {
-        if (!variable) {
-            buffer[n - 1] = ' ';
-        } else if (n > 1) {
-            --n;
-            buffer[n] = '\0';
-            blank_cell(row, column + n);
-        }
-    };
-
-    show_buffer();
-    key_code k = key_none;
-    for (;;) {
-        set_cursor(row, column + p);
-        std::uint8_t ch = 0;
-        k = read_command_key(ch);
-        bool ends = false;
-        if (typing_key(k)) {
-            if (n == 0 || char_allowed(ch, list) == 0) {
-                show_message("Invalid key", area_error);
-            } else {
-                buffer[p] = static_cast<char>(ch);
-                set_cursor(row, column + p);
-                put_char_attr(ch, text_highlight);
-                if (p < n - 1) {
-                    ++p;
-                } else if (variable && n < m) {
-                    ++n;
-                    ++p;
-                    buffer[p] = ' ';
-                    buffer[n] = '\0';
-                    set_cursor(row, column + p);
-                    put_char_attr(' ', text_highlight);
-                }
-            }
-        } else if (k == key_right) {
-            if (p < n - 1) ++p;
-        } else if (k == key_left) {
-            if (p > 0) --p;
-        } else if (k == key_backspace) {
-            if (p > 0) {
-                std::memmove(buffer + p - 1, buffer + p, static_cast<std::size_t>(n - p));
-                --p;
-                shorten_or_pad();
-                show_buffer();
-            }
-        } else if (k == key_delete) {
-            if (p < n - 1) {
-                std::memmove(buffer + p, buffer + p + 1, static_cast<std::size_t>(n - p - 1));
-                shorten_or_pad();
-            } else if (n > 0) {
-                buffer[p] = ' ';
-            }
-            show_buffer();
-        } else if (k == key_insert) {
-            if (p < n - 1) {
-                if (variable && n < m) {
-                    ++n;
-                    buffer[n] = '\0';
-                }
-                std::memmove(buffer + p + 1, buffer + p, static_cast<std::size_t>(n - p - 1));
-                buffer[p] = ' ';
-            } else if (n > 0) {
-                buffer[p] = ' ';
-            }
-            buffer[n] = '\0';
-            show_buffer();
-        } else if (k == key_f4) {
-            if (!variable) {
-                std::memset(buffer, ' ', static_cast<std::size_t>(n));
-            } else {
-                for (int x = 0; x < n; ++x)
-                    blank_cell(row, column + x);
-                buffer[0] = ' ';
-                buffer[1] = '\0';
-                n = 1;
-            }
-            p = 0;
-            show_buffer();
-        } else {
-            ends = true;
-        }
-        if (underscore) {
-            for (int i = 0; i < n; ++i) {
-                if (buffer[i] == ' ') buffer[i] = '_';
-            }
-            show_buffer();
-        }
-        if (ends) break;
-    }
-    if (k != key_none) unhighlight_span(row, column, column + n - 1);
-    cursor_wanted = 0;
-    hide_cursor();
-    return k;
-}
-
-key_code edit_field_recall(int row, int column, int& position, char* buffer, const char* recall,
-                           const char_list& list) {
-    for (;;) {
-        const key_code k = edit_field(row, column, position, 0, buffer, list);
-        if (k != key_f3) return k;
-        // The field keeps its width: a shorter recall text is padded with spaces.
-        const std::size_t n = std::strlen(buffer);
-        const std::size_t r = std::min(std::strlen(recall), n);
-        std::memcpy(buffer, recall, r);
-        std::memset(buffer + r, ' ', n - r);
-    }
 }
 
 }  // namespace trvpg

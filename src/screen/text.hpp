@@ -1,10 +1,8 @@
-// Text output by row and column, and the single line editor.
+// Text output by row and column, and the character sets of the line editor's fields.
 #pragma once
 
 #include <array>
 #include <cstdint>
-
-#include "screen/key_codes.hpp"
 
 namespace trvpg {
 
@@ -45,13 +43,5 @@ void write_text(int row, int column, const char* text, std::int16_t mode);
 void write_text_normal(int row, int column, const char* text);
 
 int char_allowed(std::uint8_t ch, const char_list& list);
-
-// Edits buffer in place at (row, column); max_length 0 keeps the field's width, above 0 lets
-// it grow to that many characters (the buffer holds max_length + 1). Returns the ending key.
-key_code edit_field(int row, int column, int& position, int max_length, char* buffer,
-                    const char_list& list);
-// A fixed-width edit_field in which F3 copies the recall text into the buffer.
-key_code edit_field_recall(int row, int column, int& position, char* buffer, const char* recall,
-                           const char_list& list);
 
 }  // namespace trvpg
