@@ -1,4 +1,4 @@
-#include "shell/config.hpp"
+#include "config/config.hpp"
 
 #include <cstring>
 #include <string>
