@@ -19,7 +19,10 @@ namespace trvpg {
 
 namespace {
 
+// The line that names the work under way, above the progress bar; the texts are centred.
 constexpr int progress_text_row = 12;
+constexpr int work_text_column = 32;         // "Radio being read", "Radio being erased"
+constexpr int programming_text_column = 29;  // "Radio being programmed"
 constexpr int reason_width = 38;
 
 // The two marker bytes the drivers read themselves.
@@ -152,11 +155,11 @@ bool open_radio(const char* text, int column, int operations) {
 
 std::int16_t check_codeplug_state() {
     std::uint8_t b = 0;
-    if (link_read_byte(marker_valid, b) != link_ok) return -1;
-    if (b != 0) return -2;
-    if (link_read_byte(marker_programmed, b) != link_ok) return -1;
-    if (b == 0) return -3;
-    return 0;
+    if (link_read_byte(marker_valid, b) != link_ok) return check_link_failed;
+    if (b != 0) return check_invalid_eeprom;
+    if (link_read_byte(marker_programmed, b) != link_ok) return check_link_failed;
+    if (b == 0) return check_not_programmed;
+    return check_passed;
 }
 
 std::int16_t read_codeplug() {
@@ -164,72 +167,96 @@ std::int16_t read_codeplug() {
     return read_whole_codeplug(codeplug_image, 0, codeplug_blocks);
 }
 
-std::int16_t check_required_data() {
-    if (serial(sf_serial_number).substr(0, 10).find(' ') != std::string::npos) return -1;
+std::int16_t check_required_data(std::string* detail) {
+    if (serial(sf_serial_number).substr(0, 10).find(' ') != std::string::npos)
+        return check_no_serial_number;
     const char personality_kind = personality(pf_identity_kind)[0];
     const char network_kind = network(nf_identity_kind)[0];
-    if (personality_kind == 'D') return -2;
-    if (network_kind == 'D') return -3;
-    if (personality_kind != network_kind) return -4;
-    return 0;
+    if (personality_kind == 'D') return check_no_personality_kind;
+    if (network_kind == 'D') return check_no_network_kind;
+    if (personality_kind != network_kind) {
+        if (detail)
+            *detail =
+                std::string("Identity kind ") + personality_kind + ", network's " + network_kind;
+        return check_kinds_differ;
+    }
+    return check_passed;
 }
 
-std::int16_t check_channel_numbers() {
+std::int16_t check_channel_numbers(std::string* detail) {
     const int lowest = field_number(network(nf_lowest_channel));
     const int highest = field_number(network(nf_highest_channel));
     // The table has 32 entries; a larger count does not reach the fields after it.
     int n = field_number(personality(pf_channel_count));
     if (n > channel_records) n = channel_records;
-    std::int16_t result = 0;
     for (int i = 0; i < n; ++i) {
         const int channel = field_number(personality(pf_first_channel + i), 1, 4);
-        if (channel < lowest || channel > highest) result = -1;
+        if (channel >= lowest && channel <= highest) continue;
+        if (detail) {
+            char text[reason_width + 8];
+            if (channel < lowest)
+                std::snprintf(text, sizeof text, "Channel row %d: %04d under lowest %04d", i + 1,
+                              channel, lowest);
+            else
+                std::snprintf(text, sizeof text, "Channel row %d: %04d over highest %04d", i + 1,
+                              channel, highest);
+            *detail = text;
+        }
+        return check_channel_out_of_range;
     }
-    return result;
+    return check_passed;
 }
 
-std::int16_t check_access_authorisation() {
+std::int16_t check_access_authorisation(std::string* detail) {
     const int a = field_number(network(nf_area_length));
     const int z = field_number(network(nf_zone_length));
     auto limit = [](int bits) { return bits <= 0 ? 0 : bits >= 15 ? 0x7FFF : (1 << bits) - 1; };
     int n = field_number(personality(pf_access_count));
     if (n > access_entries) n = access_entries;
-    std::int16_t result = 0;
     for (int i = 0; i < n; ++i) {
         const std::string entry = personality(pf_first_access + i);
         const int value = field_number(entry, 2, 3);
-        if ((entry[0] == 'A' && value > limit(a)) || (entry[0] == 'Z' && value > limit(z)))
-            result = -1;
+        const bool area = entry[0] == 'A';
+        if (!(area && value > limit(a)) && !(entry[0] == 'Z' && value > limit(z))) continue;
+        if (detail) {
+            char text[reason_width + 8];
+            std::snprintf(text, sizeof text, "Access row %d: %s %03d beyond %d bits", i + 1,
+                          area ? "area" : "zone", value, area ? a : z);
+            *detail = text;
+        }
+        return check_access_beyond_field;
     }
-    return result;
+    return check_passed;
 }
 
 std::int16_t check_serial_number_match() {
     const std::string wanted = serial(sf_serial_number);
     for (int i = 0; i < serial_number_length; ++i) {
         std::uint8_t b = 0;
-        if (link_read_byte(item_address(item_radio_serial, i), b) != link_ok) return -1;
-        if (b != static_cast<unsigned char>(wanted[static_cast<std::size_t>(i)])) return -2;
+        if (link_read_byte(item_address(item_radio_serial, i), b) != link_ok)
+            return check_link_failed;
+        if (b != static_cast<unsigned char>(wanted[static_cast<std::size_t>(i)]))
+            return check_other_serial_number;
     }
-    return 0;
+    return check_passed;
 }
 
 std::int16_t check_eeprom() {
     std::uint8_t b = 0;
-    if (link_read_byte(marker_valid, b) != link_ok) return -1;
-    return b == 0 ? 0 : -2;
+    if (link_read_byte(marker_valid, b) != link_ok) return check_link_failed;
+    return b == 0 ? check_passed : check_invalid_eeprom;
 }
 
 void read_radio() {
-    if (!open_radio("Radio being read", 32, codeplug_blocks)) return;
+    if (!open_radio("Radio being read", work_text_column, codeplug_blocks)) return;
     switch (check_codeplug_state()) {
-        case -1:
+        case check_link_failed:
             fail(communication_failed);
             break;
-        case -2:
+        case check_invalid_eeprom:
             fail("Invalid Eeprom");
             break;
-        case -3:
+        case check_not_programmed:
             fail("Radio not programmed");
             break;
         default:
@@ -247,41 +274,47 @@ void read_radio() {
 
 const char* required_data_problem(std::int16_t result) {
     switch (result) {
-        case -1:
+        case check_no_serial_number:
             return "Serial Number not specified";
-        case -2:
+        case check_no_personality_kind:
             return "Radio Personality Data missing";
-        case -3:
+        case check_no_network_kind:
             return "Network Data missing";
-        case -4:
+        case check_kinds_differ:
             return "Network Data mismatch";
         default:
             return nullptr;
     }
 }
 
-const char* programming_data_problem() {
-    if (const char* problem = required_data_problem(check_required_data())) return problem;
-    if (check_channel_numbers() != 0) return "Invalid Channel Number Data";
-    if (check_access_authorisation() != 0) return "Invalid Access Authorisation Data";
-    return nullptr;
+data_problem programming_data_problem() {
+    data_problem problem;
+    if (const char* message = required_data_problem(check_required_data(&problem.detail))) {
+        problem.message = message;
+    } else if (check_channel_numbers(&problem.detail) != check_passed) {
+        problem.message = "Invalid Channel Number Data";
+    } else if (check_access_authorisation(&problem.detail) != check_passed) {
+        problem.message = "Invalid Access Authorisation Data";
+    }
+    return problem;
 }
 
 void program_radio() {
     const int whole = program_steps_known();
     if (!open_radio(nullptr, 0, whole)) return;
-    const char* problem = programming_data_problem();
-    std::string detail;
+    const data_problem refused = programming_data_problem();
+    const char* problem = refused.message;
+    std::string detail = refused.detail;
     if (!problem) {
-        write_text_normal(progress_text_row, 29, "Radio being programmed");
+        write_text_normal(progress_text_row, programming_text_column, "Radio being programmed");
         show_now();
         const std::int16_t serial_check = check_serial_number_match();
         const std::int16_t eeprom_check = serial_check == 0 ? check_eeprom() : 0;
-        if (serial_check == -1 || eeprom_check == -1) {
+        if (serial_check == check_link_failed || eeprom_check == check_link_failed) {
             problem = communication_failed;
-        } else if (serial_check == -2) {
+        } else if (serial_check == check_other_serial_number) {
             problem = "Serial Number Inconsistancy";
-        } else if (eeprom_check == -2) {
+        } else if (eeprom_check == check_invalid_eeprom) {
             problem = "Invalid Eeprom";
         } else {
             const radio_work work = program_work(whole);
@@ -301,12 +334,12 @@ void program_radio() {
 
 void erase_radio() {
     const int whole = erase_steps_known();
-    if (!open_radio("Radio being erased", 32, whole)) return;
+    if (!open_radio("Radio being erased", work_text_column, whole)) return;
     switch (check_eeprom()) {
-        case -1:
+        case check_link_failed:
             fail(communication_failed);
             break;
-        case -2:
+        case check_invalid_eeprom:
             fail("Invalid Eeprom");
             break;
         default: {

@@ -14,25 +14,50 @@ void read_radio();
 void program_radio();
 void erase_radio();
 
-// 0 = readable; -1 link failure; -2 byte 0 is not 0; -3 byte 10 is 0.
+// Results of the checks below: 0 when the check passed, a negative reason when it did not.
+constexpr std::int16_t check_passed = 0;
+constexpr std::int16_t check_link_failed = -1;  // the radio did not answer a read
+// check_codeplug_state and check_eeprom: byte 0 is not 0.
+constexpr std::int16_t check_invalid_eeprom = -2;
+// check_codeplug_state: byte 10 is 0.
+constexpr std::int16_t check_not_programmed = -3;
+// check_serial_number_match: a character of the radio's serial number differs.
+constexpr std::int16_t check_other_serial_number = -2;
+// check_required_data.
+constexpr std::int16_t check_no_serial_number = -1;
+constexpr std::int16_t check_no_personality_kind = -2;
+constexpr std::int16_t check_no_network_kind = -3;
+constexpr std::int16_t check_kinds_differ = -4;
+// check_channel_numbers: a channel outside the network's range.
+constexpr std::int16_t check_channel_out_of_range = -1;
+// check_access_authorisation: an area or zone entry beyond its sub-field.
+constexpr std::int16_t check_access_beyond_field = -1;
+
+// The checks of the radio's state on the open line: check_passed, check_link_failed,
+// check_invalid_eeprom or check_not_programmed.
 std::int16_t check_codeplug_state();
 // 0 = all 1408 bytes in codeplug_image; otherwise the first failing link_read_block result.
 std::int16_t read_codeplug();
-// 0; -1 serial number not given; -2 personality kind not set; -3 network kind not set;
-// -4 the two kinds differ.
-std::int16_t check_required_data();
-// 0; -1 a channel outside the network's range.
-std::int16_t check_channel_numbers();
-// 0; -1 an area or zone entry beyond its sub-field.
-std::int16_t check_access_authorisation();
-// The message of a check_required_data result, nullptr for 0.
+// The checks of radio_data before programming. Each may put into detail (when given) what
+// clashes: the item or table row and its values, short enough for the detail line.
+std::int16_t check_required_data(std::string* detail = nullptr);
+std::int16_t check_channel_numbers(std::string* detail = nullptr);
+std::int16_t check_access_authorisation(std::string* detail = nullptr);
+// The message of a check_required_data result, nullptr for check_passed.
 const char* required_data_problem(std::int16_t result);
-// The first of the checks above that the data fails, as the message programming shows for
-// it; nullptr when programming may go on to the radio.
-const char* programming_data_problem();
-// 0 equal; -1 link failure; -2 a character differs.
+
+// Why programming refuses radio_data: the message programming shows (nullptr when it may go
+// on to the radio) and the line beneath it.
+struct data_problem {
+    const char* message = nullptr;
+    std::string detail;
+    explicit operator bool() const { return message != nullptr; }
+};
+// The first of the checks above that the data fails.
+data_problem programming_data_problem();
+// check_passed, check_link_failed or check_other_serial_number.
 std::int16_t check_serial_number_match();
-// 0 byte 0 is 0; -1 link failure; -2 it is not.
+// check_passed, check_link_failed or check_invalid_eeprom.
 std::int16_t check_eeprom();
 
 // Turns codeplug_image into the personality fields and serial fields 5 to 7.
