@@ -8,6 +8,7 @@
 #include "link/codeplug_file.hpp"
 #include "link/link.hpp"
 #include "radio/codeplug_map.hpp"
+#include "radio/operations.hpp"
 #include "radio/progress.hpp"
 #include "radio/radio.hpp"
 #include "radio/settings.hpp"
@@ -23,7 +24,7 @@ namespace {
 constexpr int progress_text_row = 12;
 constexpr int work_text_column = 32;         // "Radio being read", "Radio being erased"
 constexpr int programming_text_column = 29;  // "Radio being programmed"
-constexpr int reason_width = 38;
+constexpr int reason_width = outcome_detail_width;
 
 // The two marker bytes the drivers read themselves.
 constexpr std::uint16_t marker_valid = 0x0000;
@@ -32,7 +33,6 @@ constexpr std::uint16_t marker_programmed = 0x000A;
 constexpr int serial_number_length = 12;
 
 const char* const communication_failed = "Radio communication failed";
-const char* const backup_failed = "Backup failed";
 
 void fail(const char* message) {
     show_message(message, area_error);
@@ -52,80 +52,10 @@ void fail_on_link(std::int16_t code) {
     show_message(link_problem(code, reason_width).c_str(), area_error_detail);
 }
 
-// "NAME: reason" in at most reason_width characters, the end of the name kept.
-std::string named_reason(std::string name, const std::string& reason) {
-    const std::string tail = ": " + reason;
-    if (tail.size() + 3 >= static_cast<std::size_t>(reason_width))
-        return reason.substr(0, reason_width);
-    if (name.size() + tail.size() > static_cast<std::size_t>(reason_width))
-        name = ".." + name.substr(name.size() - (reason_width - tail.size() - 2));
-    return name + tail;
-}
-
-bool backing_up() {
-    return !radio_settings.backup_directory.empty();
-}
-
-// How the work of programming or erasing ended: no problem, or the message of the failure
-// with its second line in detail.
-struct radio_work {
-    const char* problem = nullptr;
-    std::string detail;
-};
-
-// The whole EEPROM read into now, as the first codeplug_blocks steps of whole, and saved when
-// backups are kept. False, with the problem in work, when nothing may be written.
-bool back_up(codeplug_bytes& now, int whole, radio_work& work) {
-    if (const std::int16_t r = read_whole_codeplug(now, 0, whole); r != link_ok) {
-        work.problem = backing_up() ? backup_failed : communication_failed;
-        work.detail = link_problem(r, reason_width);
-        return false;
-    }
-    if (!backing_up()) return true;
-    std::string path;
-    if (const int err = save_backup(now, path); err != 0) {
-        work.problem = backup_failed;
-        work.detail = named_reason(radio_settings.backup_directory, codeplug_file_problem(err));
-        return false;
-    }
-    return true;
-}
-
-// Programming once every check has passed: the backup, then the whole run, or the quick one
-// from the radio's bytes just read.
-radio_work program_work(int whole) {
-    radio_work work;
-    const bool quick = radio_settings.quick_program;
-    codeplug_bytes now{};
-    if ((backing_up() || quick) && !back_up(now, whole, work)) return work;
-    if (!quick) {
-        if (program_codeplug_within(backing_up() ? codeplug_blocks : 0, whole) != 0)
-            work.problem = communication_failed;
-        return work;
-    }
-    const image_outcome outcome = quick_program_codeplug(now, codeplug_blocks);
-    if (outcome.link_result != link_ok) {
-        work.problem = communication_failed;
-        work.detail = link_problem(outcome.link_result, reason_width);
-    } else if (outcome.differing_address >= 0) {
-        char text[40];
-        std::snprintf(text, sizeof text, "EEPROM differs at address 0x%04X",
-                      static_cast<unsigned>(outcome.differing_address));
-        work.problem = communication_failed;
-        work.detail = text;
-    }
-    return work;
-}
-
-// The progress bar's whole of a programming run: the reads of a backup and of a quick run
-// come first; the writes of a quick run are added once they are known.
-int program_steps_known() {
-    if (radio_settings.quick_program) return 2 * codeplug_blocks;
-    return (backing_up() ? codeplug_blocks : 0) + program_operation_count();
-}
-
-int erase_steps_known() {
-    return (backing_up() ? codeplug_blocks : 0) + erase_operation_count();
+// The failure of an operation as the screen shows it: the message, and beneath it the detail.
+void show_failure(const radio_outcome& outcome) {
+    fail(outcome.message);
+    if (!outcome.detail.empty()) show_message(outcome.detail.c_str(), area_error_detail);
 }
 
 // How every driver begins: the body cleared, the line opened, a radio found. The empty
@@ -164,7 +94,8 @@ std::int16_t check_codeplug_state() {
 
 std::int16_t read_codeplug() {
     show_progress(0, codeplug_blocks);
-    return read_whole_codeplug(codeplug_image, 0, codeplug_blocks);
+    return read_whole_codeplug(codeplug_image, 0, codeplug_blocks, progress_bar(),
+                               progress_phase::reading);
 }
 
 std::int16_t check_required_data(std::string* detail) {
@@ -247,31 +178,6 @@ std::int16_t check_eeprom() {
     return b == 0 ? check_passed : check_invalid_eeprom;
 }
 
-void read_radio() {
-    if (!open_radio("Radio being read", work_text_column, codeplug_blocks)) return;
-    switch (check_codeplug_state()) {
-        case check_link_failed:
-            fail(communication_failed);
-            break;
-        case check_invalid_eeprom:
-            fail("Invalid Eeprom");
-            break;
-        case check_not_programmed:
-            fail("Radio not programmed");
-            break;
-        default:
-            if (const std::int16_t r = read_codeplug(); r != 0) {
-                fail_on_link(r);
-            } else {
-                decode_codeplug();
-                remember_radio_data();
-                show_message("Radio successfully read", area_status);
-            }
-            break;
-    }
-    close_radio();
-}
-
 const char* required_data_problem(std::int16_t result) {
     switch (result) {
         case check_no_serial_number:
@@ -299,63 +205,41 @@ data_problem programming_data_problem() {
     return problem;
 }
 
+void read_radio() {
+    if (!open_radio("Radio being read", work_text_column, codeplug_blocks)) return;
+    const radio_outcome outcome = read_operation(progress_bar());
+    if (outcome.done())
+        show_message("Radio successfully read", area_status);
+    else
+        show_failure(outcome);
+    close_radio();
+}
+
 void program_radio() {
     const int whole = program_steps_known();
     if (!open_radio(nullptr, 0, whole)) return;
-    const data_problem refused = programming_data_problem();
-    const char* problem = refused.message;
-    std::string detail = refused.detail;
-    if (!problem) {
+    progress_sink sink = progress_bar();
+    // The text appears once the data passed its checks, before the radio is asked anything.
+    sink.begin = [](progress_phase phase) {
+        if (phase != progress_phase::checking) return;
         write_text_normal(progress_text_row, programming_text_column, "Radio being programmed");
         show_now();
-        const std::int16_t serial_check = check_serial_number_match();
-        const std::int16_t eeprom_check = serial_check == 0 ? check_eeprom() : 0;
-        if (serial_check == check_link_failed || eeprom_check == check_link_failed) {
-            problem = communication_failed;
-        } else if (serial_check == check_other_serial_number) {
-            problem = "Serial Number Inconsistancy";
-        } else if (eeprom_check == check_invalid_eeprom) {
-            problem = "Invalid Eeprom";
-        } else {
-            const radio_work work = program_work(whole);
-            problem = work.problem;
-            detail = work.detail;
-        }
-    }
-    if (problem) {
-        fail(problem);
-        if (!detail.empty()) show_message(detail.c_str(), area_error_detail);
-    } else {
-        remember_radio_data();
+    };
+    const radio_outcome outcome = program_operation(sink);
+    if (outcome.done())
         show_message("Radio successfully programmed", area_work_done);
-    }
+    else
+        show_failure(outcome);
     close_radio();
 }
 
 void erase_radio() {
-    const int whole = erase_steps_known();
-    if (!open_radio("Radio being erased", work_text_column, whole)) return;
-    switch (check_eeprom()) {
-        case check_link_failed:
-            fail(communication_failed);
-            break;
-        case check_invalid_eeprom:
-            fail("Invalid Eeprom");
-            break;
-        default: {
-            radio_work work;
-            codeplug_bytes now{};
-            if (backing_up() && !back_up(now, whole, work)) {
-                fail(work.problem);
-                show_message(work.detail.c_str(), area_error_detail);
-            } else if (erase_codeplug_within(backing_up() ? codeplug_blocks : 0, whole) != 0) {
-                fail(communication_failed);
-            } else {
-                show_message("Radio successfully erased", area_work_done);
-            }
-            break;
-        }
-    }
+    if (!open_radio("Radio being erased", work_text_column, erase_steps_known())) return;
+    const radio_outcome outcome = erase_operation(progress_bar());
+    if (outcome.done())
+        show_message("Radio successfully erased", area_work_done);
+    else
+        show_failure(outcome);
     close_radio();
 }
 

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "link/link.hpp"
+#include "radio/progress.hpp"
 
 namespace trvpg {
 
@@ -66,10 +68,10 @@ void decode_codeplug();
 // operation failed (the routine stopped there).
 std::int16_t program_codeplug();
 std::int16_t erase_codeplug();
-// The same within a larger operation: the progress bar shows `before` steps done ahead of
-// these, of `whole` in all; a whole of 0 shows no bar.
-std::int16_t program_codeplug_within(int before, int whole);
-std::int16_t erase_codeplug_within(int before, int whole);
+// The same within a larger operation, reporting each link operation to sink with `before`
+// steps done ahead of these, of `whole` in all.
+std::int16_t program_codeplug_within(int before, int whole, const progress_sink& sink);
+std::int16_t erase_codeplug_within(int before, int whole, const progress_sink& sink);
 // The link operations each would make, counted without touching the line.
 int program_operation_count();
 int erase_operation_count();
@@ -77,9 +79,10 @@ int erase_operation_count();
 // The block reads of a whole codeplug.
 constexpr int codeplug_blocks = codeplug_size / block_length;
 
-// The whole EEPROM into bytes with 176 block reads, the progress bar counting them from
+// The whole EEPROM into bytes with 176 block reads, reported to sink as steps of phase from
 // `before` of `whole`. 0, or the first failing link_read_block result.
-std::int16_t read_whole_codeplug(codeplug_bytes& bytes, int before, int whole);
+std::int16_t read_whole_codeplug(codeplug_bytes& bytes, int before, int whole,
+                                 const progress_sink& sink, progress_phase phase);
 
 // The outcome of work that reads, writes and compares a whole codeplug.
 struct image_outcome {
@@ -91,14 +94,15 @@ struct image_outcome {
 
 // Writes into the radio every byte where wanted differs from now (what the radio holds), each
 // with a verified write in address order, then reads the whole codeplug back and compares it
-// with wanted. The bar counts the writes and the read from `before`.
-image_outcome write_differences(const codeplug_bytes& now, const codeplug_bytes& wanted,
-                                int before);
+// with wanted. The sink counts the writes and the read from `before`.
+image_outcome write_differences(const codeplug_bytes& now, const codeplug_bytes& wanted, int before,
+                                const progress_sink& sink);
 // The bytes of a radio that holds now after program_codeplug, worked out on an in-memory
 // emulated radio; 0, or the failing result of that run.
 std::int16_t programmed_image(const codeplug_bytes& now, codeplug_bytes& wanted);
 // Programming by write_differences from a whole read of the radio (now) to programmed_image.
-image_outcome quick_program_codeplug(const codeplug_bytes& now, int before);
+image_outcome quick_program_codeplug(const codeplug_bytes& now, int before,
+                                     const progress_sink& sink);
 
 // The radio's serial number as the EEPROM holds it (12 bytes at 0x0513).
 std::string image_serial_number(const codeplug_bytes& bytes);
@@ -121,7 +125,9 @@ struct restore_report {
     int backup_error = 0;
     std::string backup_path;
     std::string radio_serial;
+    std::optional<codeplug_bytes> before;  // what the radio held, once it was read
 };
-std::int16_t restore_codeplug(const codeplug_bytes& image, restore_report& report);
+std::int16_t restore_codeplug(const codeplug_bytes& image, restore_report& report,
+                              const progress_sink& sink);
 
 }  // namespace trvpg
