@@ -160,6 +160,58 @@ std::int16_t check_access_authorisation(std::string* detail) {
     return check_passed;
 }
 
+namespace {
+
+// The first control character of text before its NUL, or -1.
+int control_character_at(const std::string& text) {
+    for (std::size_t i = 0; i < text.size() && text[i] != '\0'; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// The status texts in use of one table, as programming writes them: the count capped at the
+// table's size, entries whose number is outside 1 to 10 skipped.
+bool status_texts_clean(const char* label, int count_field, int first_field, std::string* detail) {
+    int n = field_number(personality(count_field));
+    if (n > status_records) n = status_records;
+    for (int i = 0; i < n; ++i) {
+        const std::string entry = personality(first_field + i);
+        const int slot = field_number(entry, 1, 2);
+        if (slot < 1 || slot > status_records) continue;
+        const int at = control_character_at(entry.substr(2, 16));
+        if (at < 0) continue;
+        if (detail) {
+            char text[reason_width + 8];
+            std::snprintf(text, sizeof text, "%s row %d: byte 0x%02X", label, i + 1,
+                          static_cast<unsigned char>(entry[static_cast<std::size_t>(at) + 2]));
+            *detail = text;
+        }
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::int16_t check_text_characters(std::string* detail) {
+    const std::string initial = personality(pf_initial_text);
+    if (const int at = control_character_at(initial); at >= 0) {
+        if (detail) {
+            char text[reason_width + 8];
+            std::snprintf(text, sizeof text, "Initial Text: byte 0x%02X",
+                          static_cast<unsigned char>(initial[static_cast<std::size_t>(at)]));
+            *detail = text;
+        }
+        return check_control_character;
+    }
+    if (!status_texts_clean("Incoming Status Text", pf_incoming_count, pf_first_incoming, detail) ||
+        !status_texts_clean("Outgoing Status Text", pf_outgoing_count, pf_first_outgoing, detail))
+        return check_control_character;
+    return check_passed;
+}
+
 std::int16_t check_serial_number_match() {
     const std::string wanted = serial(sf_serial_number);
     for (int i = 0; i < serial_number_length; ++i) {
@@ -201,6 +253,8 @@ data_problem programming_data_problem() {
         problem.message = "Invalid Channel Number Data";
     } else if (check_access_authorisation(&problem.detail) != check_passed) {
         problem.message = "Invalid Access Authorisation Data";
+    } else if (check_text_characters(&problem.detail) != check_passed) {
+        problem.message = "Invalid Text Data";
     }
     return problem;
 }

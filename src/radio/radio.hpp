@@ -34,6 +34,8 @@ constexpr std::int16_t check_kinds_differ = -4;
 constexpr std::int16_t check_channel_out_of_range = -1;
 // check_access_authorisation: an area or zone entry beyond its sub-field.
 constexpr std::int16_t check_access_beyond_field = -1;
+// check_text_characters: a text the radio would show holds a control character.
+constexpr std::int16_t check_control_character = -1;
 
 // The checks of the radio's state on the open line: check_passed, check_link_failed,
 // check_invalid_eeprom or check_not_programmed.
@@ -45,6 +47,9 @@ std::int16_t read_codeplug();
 std::int16_t check_required_data(std::string* detail = nullptr);
 std::int16_t check_channel_numbers(std::string* detail = nullptr);
 std::int16_t check_access_authorisation(std::string* detail = nullptr);
+// The texts programming writes (the initial text, the status texts in use) hold no byte below
+// 0x20 and no 0x7F before the NUL that ends them.
+std::int16_t check_text_characters(std::string* detail = nullptr);
 // The message of a check_required_data result, nullptr for check_passed.
 const char* required_data_problem(std::int16_t result);
 

@@ -32,6 +32,10 @@ using testing::set_n;
 using testing::set_p;
 using testing::set_s;
 
+std::string with_byte_at(std::string text, std::size_t at, char byte) {
+    text[at] = byte;
+    return text;
+}
 std::string message_at(int row) {
     return row_text(row, 42, 79);
 }
@@ -165,6 +169,25 @@ TEST_F(drivers_test, each_check_before_programming_has_its_message) {
          },
          "Invalid Access Authorisation Data", "Access row 3: zone 001 beyond 0 bits"},
         {"class F never rejected", [] { set_p(41, "F999"); }, "Radio successfully programmed"},
+        {"a control character in the initial text",
+         [] { set_p(75, with_byte_at(testing::p(75), 1, '\x1B')); }, "Invalid Text Data",
+         "Initial Text: byte 0x1B"},
+        {"DEL in an outgoing status text in use",
+         [] {
+             set_p(88, "02");
+             set_p(90, "02AB\x7F" + std::string(13, ' '));
+         },
+         "Invalid Text Data", "Outgoing Status Text row 2: byte 0x7F"},
+        {"control characters after the NUL, beyond the count or in no slot",
+         [] {
+             set_p(75, with_byte_at(with_byte_at(testing::p(75), 0, '\0'), 1, '\x01'));
+             set_p(77, "01");
+             set_p(78, "00A\x01" + std::string(14, ' '));
+             set_p(79, "02A\x01" + std::string(14, ' '));
+         },
+         "Radio successfully programmed"},
+        {"the pound sign in a text", [] { set_p(75, with_byte_at(testing::p(75), 0, '\x9C')); },
+         "Radio successfully programmed"},
         {"radio holds another serial number", [] { set_s(4, "8400012346  "); },
          "Serial Number Inconsistancy"},
     };
