@@ -20,7 +20,7 @@ namespace trvpg {
 
 namespace {
 
-// The line that names the work under way, above the progress bar; the texts are centred.
+// The line that names the work under way, above the progress bar, each text about centred.
 constexpr int progress_text_row = 12;
 constexpr int work_text_column = 32;         // "Radio being read", "Radio being erased"
 constexpr int programming_text_column = 29;  // "Radio being programmed"
