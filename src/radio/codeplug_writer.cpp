@@ -1,7 +1,6 @@
 #include "radio/codeplug_writer.hpp"
 
 #include "link/link.hpp"
-#include "radio/progress.hpp"
 
 namespace trvpg {
 
@@ -11,7 +10,7 @@ void codeplug_writer::done(std::int16_t r) {
         failed_ = true;
         return;
     }
-    if (!counting_) show_progress(before_ + operations_, total_);
+    if (!counting_) sink_.report(before_ + operations_, total_, phase_);
 }
 
 void codeplug_writer::byte(std::uint16_t address, int value) {

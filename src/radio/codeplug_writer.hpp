@@ -4,14 +4,18 @@
 
 #include <cstdint>
 
+#include "radio/progress.hpp"
+
 namespace trvpg {
 
 class codeplug_writer {
   public:
-    // counting: make no line traffic, only count the operations. The progress bar shows
-    // `before` steps done ahead of these, of `total` in all; a total of 0 shows none.
-    explicit codeplug_writer(bool counting, int total = 0, int before = 0)
-        : counting_(counting), total_(total), before_(before) {}
+    // counting: make no line traffic, only count the operations. Each operation is reported
+    // to sink as a step of phase, `before` steps done ahead of these, of `total` in all.
+    explicit codeplug_writer(bool counting, int total = 0, int before = 0,
+                             const progress_sink& sink = no_progress,
+                             progress_phase phase = progress_phase::writing)
+        : counting_(counting), total_(total), before_(before), sink_(sink), phase_(phase) {}
 
     // Each is one link operation; after a failure none of them touches the line again.
     void byte(std::uint16_t address, int value);
@@ -31,6 +35,8 @@ class codeplug_writer {
     bool counting_;
     int total_;
     int before_;
+    const progress_sink& sink_;
+    progress_phase phase_;
     bool failed_ = false;
     int operations_ = 0;
 };

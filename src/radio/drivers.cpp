@@ -8,6 +8,7 @@
 #include "link/codeplug_file.hpp"
 #include "link/link.hpp"
 #include "radio/codeplug_map.hpp"
+#include "radio/operations.hpp"
 #include "radio/progress.hpp"
 #include "radio/radio.hpp"
 #include "radio/settings.hpp"
@@ -19,8 +20,11 @@ namespace trvpg {
 
 namespace {
 
+// The line that names the work under way, above the progress bar, each text about centred.
 constexpr int progress_text_row = 12;
-constexpr int reason_width = 38;
+constexpr int work_text_column = 32;         // "Radio being read", "Radio being erased"
+constexpr int programming_text_column = 29;  // "Radio being programmed"
+constexpr int reason_width = outcome_detail_width;
 
 // The two marker bytes the drivers read themselves.
 constexpr std::uint16_t marker_valid = 0x0000;
@@ -29,7 +33,6 @@ constexpr std::uint16_t marker_programmed = 0x000A;
 constexpr int serial_number_length = 12;
 
 const char* const communication_failed = "Radio communication failed";
-const char* const backup_failed = "Backup failed";
 
 void fail(const char* message) {
     show_message(message, area_error);
@@ -49,80 +52,10 @@ void fail_on_link(std::int16_t code) {
     show_message(link_problem(code, reason_width).c_str(), area_error_detail);
 }
 
-// "NAME: reason" in at most reason_width characters, the end of the name kept.
-std::string named_reason(std::string name, const std::string& reason) {
-    const std::string tail = ": " + reason;
-    if (tail.size() + 3 >= static_cast<std::size_t>(reason_width))
-        return reason.substr(0, reason_width);
-    if (name.size() + tail.size() > static_cast<std::size_t>(reason_width))
-        name = ".." + name.substr(name.size() - (reason_width - tail.size() - 2));
-    return name + tail;
-}
-
-bool backing_up() {
-    return !radio_settings.backup_directory.empty();
-}
-
-// How the work of programming or erasing ended: no problem, or the message of the failure
-// with its second line in detail.
-struct radio_work {
-    const char* problem = nullptr;
-    std::string detail;
-};
-
-// The whole EEPROM read into now, as the first codeplug_blocks steps of whole, and saved when
-// backups are kept. False, with the problem in work, when nothing may be written.
-bool back_up(codeplug_bytes& now, int whole, radio_work& work) {
-    if (const std::int16_t r = read_whole_codeplug(now, 0, whole); r != link_ok) {
-        work.problem = backing_up() ? backup_failed : communication_failed;
-        work.detail = link_problem(r, reason_width);
-        return false;
-    }
-    if (!backing_up()) return true;
-    std::string path;
-    if (const int err = save_backup(now, path); err != 0) {
-        work.problem = backup_failed;
-        work.detail = named_reason(radio_settings.backup_directory, codeplug_file_problem(err));
-        return false;
-    }
-    return true;
-}
-
-// Programming once every check has passed: the backup, then the whole run, or the quick one
-// from the radio's bytes just read.
-radio_work program_work(int whole) {
-    radio_work work;
-    const bool quick = radio_settings.quick_program;
-    codeplug_bytes now{};
-    if ((backing_up() || quick) && !back_up(now, whole, work)) return work;
-    if (!quick) {
-        if (program_codeplug_within(backing_up() ? codeplug_blocks : 0, whole) != 0)
-            work.problem = communication_failed;
-        return work;
-    }
-    const image_outcome outcome = quick_program_codeplug(now, codeplug_blocks);
-    if (outcome.link_result != link_ok) {
-        work.problem = communication_failed;
-        work.detail = link_problem(outcome.link_result, reason_width);
-    } else if (outcome.differing_address >= 0) {
-        char text[40];
-        std::snprintf(text, sizeof text, "EEPROM differs at address 0x%04X",
-                      static_cast<unsigned>(outcome.differing_address));
-        work.problem = communication_failed;
-        work.detail = text;
-    }
-    return work;
-}
-
-// The progress bar's whole of a programming run: the reads of a backup and of a quick run
-// come first; the writes of a quick run are added once they are known.
-int program_steps_known() {
-    if (radio_settings.quick_program) return 2 * codeplug_blocks;
-    return (backing_up() ? codeplug_blocks : 0) + program_operation_count();
-}
-
-int erase_steps_known() {
-    return (backing_up() ? codeplug_blocks : 0) + erase_operation_count();
+// The failure of an operation as the screen shows it: the message, and beneath it the detail.
+void show_failure(const radio_outcome& outcome) {
+    fail(outcome.message);
+    if (!outcome.detail.empty()) show_message(outcome.detail.c_str(), area_error_detail);
 }
 
 // How every driver begins: the body cleared, the line opened, a radio found. The empty
@@ -152,177 +85,215 @@ bool open_radio(const char* text, int column, int operations) {
 
 std::int16_t check_codeplug_state() {
     std::uint8_t b = 0;
-    if (link_read_byte(marker_valid, b) != link_ok) return -1;
-    if (b != 0) return -2;
-    if (link_read_byte(marker_programmed, b) != link_ok) return -1;
-    if (b == 0) return -3;
-    return 0;
+    if (link_read_byte(marker_valid, b) != link_ok) return check_link_failed;
+    if (b != 0) return check_invalid_eeprom;
+    if (link_read_byte(marker_programmed, b) != link_ok) return check_link_failed;
+    if (b == 0) return check_not_programmed;
+    return check_passed;
 }
 
 std::int16_t read_codeplug() {
     show_progress(0, codeplug_blocks);
-    return read_whole_codeplug(codeplug_image, 0, codeplug_blocks);
+    return read_whole_codeplug(codeplug_image, 0, codeplug_blocks, progress_bar(),
+                               progress_phase::reading);
 }
 
-std::int16_t check_required_data() {
-    if (serial(sf_serial_number).substr(0, 10).find(' ') != std::string::npos) return -1;
+std::int16_t check_required_data(std::string* detail) {
+    if (serial(sf_serial_number).substr(0, 10).find(' ') != std::string::npos)
+        return check_no_serial_number;
     const char personality_kind = personality(pf_identity_kind)[0];
     const char network_kind = network(nf_identity_kind)[0];
-    if (personality_kind == 'D') return -2;
-    if (network_kind == 'D') return -3;
-    if (personality_kind != network_kind) return -4;
-    return 0;
+    if (personality_kind == 'D') return check_no_personality_kind;
+    if (network_kind == 'D') return check_no_network_kind;
+    if (personality_kind != network_kind) {
+        if (detail)
+            *detail =
+                std::string("Identity kind ") + personality_kind + ", network's " + network_kind;
+        return check_kinds_differ;
+    }
+    return check_passed;
 }
 
-std::int16_t check_channel_numbers() {
+std::int16_t check_channel_numbers(std::string* detail) {
     const int lowest = field_number(network(nf_lowest_channel));
     const int highest = field_number(network(nf_highest_channel));
     // The table has 32 entries; a larger count does not reach the fields after it.
     int n = field_number(personality(pf_channel_count));
     if (n > channel_records) n = channel_records;
-    std::int16_t result = 0;
     for (int i = 0; i < n; ++i) {
         const int channel = field_number(personality(pf_first_channel + i), 1, 4);
-        if (channel < lowest || channel > highest) result = -1;
+        if (channel >= lowest && channel <= highest) continue;
+        if (detail) {
+            char text[reason_width + 8];
+            if (channel < lowest)
+                std::snprintf(text, sizeof text, "Channel row %d: %04d under lowest %04d", i + 1,
+                              channel, lowest);
+            else
+                std::snprintf(text, sizeof text, "Channel row %d: %04d over highest %04d", i + 1,
+                              channel, highest);
+            *detail = text;
+        }
+        return check_channel_out_of_range;
     }
-    return result;
+    return check_passed;
 }
 
-std::int16_t check_access_authorisation() {
+std::int16_t check_access_authorisation(std::string* detail) {
     const int a = field_number(network(nf_area_length));
     const int z = field_number(network(nf_zone_length));
     auto limit = [](int bits) { return bits <= 0 ? 0 : bits >= 15 ? 0x7FFF : (1 << bits) - 1; };
     int n = field_number(personality(pf_access_count));
     if (n > access_entries) n = access_entries;
-    std::int16_t result = 0;
     for (int i = 0; i < n; ++i) {
         const std::string entry = personality(pf_first_access + i);
         const int value = field_number(entry, 2, 3);
-        if ((entry[0] == 'A' && value > limit(a)) || (entry[0] == 'Z' && value > limit(z)))
-            result = -1;
+        const bool area = entry[0] == 'A';
+        if (!(area && value > limit(a)) && !(entry[0] == 'Z' && value > limit(z))) continue;
+        if (detail) {
+            char text[reason_width + 8];
+            std::snprintf(text, sizeof text, "Access row %d: %s %03d beyond %d bits", i + 1,
+                          area ? "area" : "zone", value, area ? a : z);
+            *detail = text;
+        }
+        return check_access_beyond_field;
     }
-    return result;
+    return check_passed;
+}
+
+namespace {
+
+// The first control character of text before its NUL, or -1.
+int control_character_at(const std::string& text) {
+    for (std::size_t i = 0; i < text.size() && text[i] != '\0'; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// The status texts in use of one table, as programming writes them: the count capped at the
+// table's size, entries whose number is outside 1 to 10 skipped.
+bool status_texts_clean(const char* label, int count_field, int first_field, std::string* detail) {
+    int n = field_number(personality(count_field));
+    if (n > status_records) n = status_records;
+    for (int i = 0; i < n; ++i) {
+        const std::string entry = personality(first_field + i);
+        const int slot = field_number(entry, 1, 2);
+        if (slot < 1 || slot > status_records) continue;
+        const int at = control_character_at(entry.substr(2, 16));
+        if (at < 0) continue;
+        if (detail) {
+            char text[reason_width + 8];
+            std::snprintf(text, sizeof text, "%s row %d: byte 0x%02X", label, i + 1,
+                          static_cast<unsigned char>(entry[static_cast<std::size_t>(at) + 2]));
+            *detail = text;
+        }
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::int16_t check_text_characters(std::string* detail) {
+    const std::string initial = personality(pf_initial_text);
+    if (const int at = control_character_at(initial); at >= 0) {
+        if (detail) {
+            char text[reason_width + 8];
+            std::snprintf(text, sizeof text, "Initial Text: byte 0x%02X",
+                          static_cast<unsigned char>(initial[static_cast<std::size_t>(at)]));
+            *detail = text;
+        }
+        return check_control_character;
+    }
+    if (!status_texts_clean("Incoming Status Text", pf_incoming_count, pf_first_incoming, detail) ||
+        !status_texts_clean("Outgoing Status Text", pf_outgoing_count, pf_first_outgoing, detail))
+        return check_control_character;
+    return check_passed;
 }
 
 std::int16_t check_serial_number_match() {
     const std::string wanted = serial(sf_serial_number);
     for (int i = 0; i < serial_number_length; ++i) {
         std::uint8_t b = 0;
-        if (link_read_byte(item_address(item_radio_serial, i), b) != link_ok) return -1;
-        if (b != static_cast<unsigned char>(wanted[static_cast<std::size_t>(i)])) return -2;
+        if (link_read_byte(item_address(item_radio_serial, i), b) != link_ok)
+            return check_link_failed;
+        if (b != static_cast<unsigned char>(wanted[static_cast<std::size_t>(i)]))
+            return check_other_serial_number;
     }
-    return 0;
+    return check_passed;
 }
 
 std::int16_t check_eeprom() {
     std::uint8_t b = 0;
-    if (link_read_byte(marker_valid, b) != link_ok) return -1;
-    return b == 0 ? 0 : -2;
-}
-
-void read_radio() {
-    if (!open_radio("Radio being read", 32, codeplug_blocks)) return;
-    switch (check_codeplug_state()) {
-        case -1:
-            fail(communication_failed);
-            break;
-        case -2:
-            fail("Invalid Eeprom");
-            break;
-        case -3:
-            fail("Radio not programmed");
-            break;
-        default:
-            if (const std::int16_t r = read_codeplug(); r != 0) {
-                fail_on_link(r);
-            } else {
-                decode_codeplug();
-                remember_radio_data();
-                show_message("Radio successfully read", area_status);
-            }
-            break;
-    }
-    close_radio();
+    if (link_read_byte(marker_valid, b) != link_ok) return check_link_failed;
+    return b == 0 ? check_passed : check_invalid_eeprom;
 }
 
 const char* required_data_problem(std::int16_t result) {
     switch (result) {
-        case -1:
+        case check_no_serial_number:
             return "Serial Number not specified";
-        case -2:
+        case check_no_personality_kind:
             return "Radio Personality Data missing";
-        case -3:
+        case check_no_network_kind:
             return "Network Data missing";
-        case -4:
+        case check_kinds_differ:
             return "Network Data mismatch";
         default:
             return nullptr;
     }
 }
 
-const char* programming_data_problem() {
-    if (const char* problem = required_data_problem(check_required_data())) return problem;
-    if (check_channel_numbers() != 0) return "Invalid Channel Number Data";
-    if (check_access_authorisation() != 0) return "Invalid Access Authorisation Data";
-    return nullptr;
+data_problem programming_data_problem() {
+    data_problem problem;
+    if (const char* message = required_data_problem(check_required_data(&problem.detail))) {
+        problem.message = message;
+    } else if (check_channel_numbers(&problem.detail) != check_passed) {
+        problem.message = "Invalid Channel Number Data";
+    } else if (check_access_authorisation(&problem.detail) != check_passed) {
+        problem.message = "Invalid Access Authorisation Data";
+    } else if (check_text_characters(&problem.detail) != check_passed) {
+        problem.message = "Invalid Text Data";
+    }
+    return problem;
+}
+
+void read_radio() {
+    if (!open_radio("Radio being read", work_text_column, codeplug_blocks)) return;
+    const radio_outcome outcome = read_operation(progress_bar());
+    if (outcome.done())
+        show_message("Radio successfully read", area_status);
+    else
+        show_failure(outcome);
+    close_radio();
 }
 
 void program_radio() {
     const int whole = program_steps_known();
     if (!open_radio(nullptr, 0, whole)) return;
-    const char* problem = programming_data_problem();
-    std::string detail;
-    if (!problem) {
-        write_text_normal(progress_text_row, 29, "Radio being programmed");
+    progress_sink sink = progress_bar();
+    // The text appears once the data passed its checks, before the radio is asked anything.
+    sink.begin = [](progress_phase phase) {
+        if (phase != progress_phase::checking) return;
+        write_text_normal(progress_text_row, programming_text_column, "Radio being programmed");
         show_now();
-        const std::int16_t serial_check = check_serial_number_match();
-        const std::int16_t eeprom_check = serial_check == 0 ? check_eeprom() : 0;
-        if (serial_check == -1 || eeprom_check == -1) {
-            problem = communication_failed;
-        } else if (serial_check == -2) {
-            problem = "Serial Number Inconsistancy";
-        } else if (eeprom_check == -2) {
-            problem = "Invalid Eeprom";
-        } else {
-            const radio_work work = program_work(whole);
-            problem = work.problem;
-            detail = work.detail;
-        }
-    }
-    if (problem) {
-        fail(problem);
-        if (!detail.empty()) show_message(detail.c_str(), area_error_detail);
-    } else {
-        remember_radio_data();
+    };
+    const radio_outcome outcome = program_operation(sink);
+    if (outcome.done())
         show_message("Radio successfully programmed", area_work_done);
-    }
+    else
+        show_failure(outcome);
     close_radio();
 }
 
 void erase_radio() {
-    const int whole = erase_steps_known();
-    if (!open_radio("Radio being erased", 32, whole)) return;
-    switch (check_eeprom()) {
-        case -1:
-            fail(communication_failed);
-            break;
-        case -2:
-            fail("Invalid Eeprom");
-            break;
-        default: {
-            radio_work work;
-            codeplug_bytes now{};
-            if (backing_up() && !back_up(now, whole, work)) {
-                fail(work.problem);
-                show_message(work.detail.c_str(), area_error_detail);
-            } else if (erase_codeplug_within(backing_up() ? codeplug_blocks : 0, whole) != 0) {
-                fail(communication_failed);
-            } else {
-                show_message("Radio successfully erased", area_work_done);
-            }
-            break;
-        }
-    }
+    if (!open_radio("Radio being erased", work_text_column, erase_steps_known())) return;
+    const radio_outcome outcome = erase_operation(progress_bar());
+    if (outcome.done())
+        show_message("Radio successfully erased", area_work_done);
+    else
+        show_failure(outcome);
     close_radio();
 }
 

@@ -198,11 +198,11 @@ void erase_steps(codeplug_writer& w) {
 }  // namespace
 
 std::int16_t erase_codeplug() {
-    return erase_codeplug_within(0, erase_operation_count());
+    return erase_codeplug_within(0, erase_operation_count(), progress_bar());
 }
 
-std::int16_t erase_codeplug_within(int before, int whole) {
-    codeplug_writer w(false, whole, before);
+std::int16_t erase_codeplug_within(int before, int whole, const progress_sink& sink) {
+    codeplug_writer w(false, whole, before, sink, progress_phase::erasing);
     erase_steps(w);
     return w.result();
 }

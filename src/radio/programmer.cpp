@@ -352,11 +352,11 @@ void program_steps(codeplug_writer& w) {
 }  // namespace
 
 std::int16_t program_codeplug() {
-    return program_codeplug_within(0, program_operation_count());
+    return program_codeplug_within(0, program_operation_count(), progress_bar());
 }
 
-std::int16_t program_codeplug_within(int before, int whole) {
-    codeplug_writer w(false, whole, before);
+std::int16_t program_codeplug_within(int before, int whole, const progress_sink& sink) {
+    codeplug_writer w(false, whole, before, sink, progress_phase::writing);
     program_steps(w);
     return w.result();
 }

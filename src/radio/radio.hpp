@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "link/link.hpp"
+#include "radio/progress.hpp"
 
 namespace trvpg {
 
@@ -14,25 +16,55 @@ void read_radio();
 void program_radio();
 void erase_radio();
 
-// 0 = readable; -1 link failure; -2 byte 0 is not 0; -3 byte 10 is 0.
+// Results of the checks below: 0 when the check passed, a negative reason when it did not.
+constexpr std::int16_t check_passed = 0;
+constexpr std::int16_t check_link_failed = -1;  // the radio did not answer a read
+// check_codeplug_state and check_eeprom: byte 0 is not 0.
+constexpr std::int16_t check_invalid_eeprom = -2;
+// check_codeplug_state: byte 10 is 0.
+constexpr std::int16_t check_not_programmed = -3;
+// check_serial_number_match: a character of the radio's serial number differs.
+constexpr std::int16_t check_other_serial_number = -2;
+// check_required_data.
+constexpr std::int16_t check_no_serial_number = -1;
+constexpr std::int16_t check_no_personality_kind = -2;
+constexpr std::int16_t check_no_network_kind = -3;
+constexpr std::int16_t check_kinds_differ = -4;
+// check_channel_numbers: a channel outside the network's range.
+constexpr std::int16_t check_channel_out_of_range = -1;
+// check_access_authorisation: an area or zone entry beyond its sub-field.
+constexpr std::int16_t check_access_beyond_field = -1;
+// check_text_characters: a text the radio would show holds a control character.
+constexpr std::int16_t check_control_character = -1;
+
+// The checks of the radio's state on the open line: check_passed, check_link_failed,
+// check_invalid_eeprom or check_not_programmed.
 std::int16_t check_codeplug_state();
 // 0 = all 1408 bytes in codeplug_image; otherwise the first failing link_read_block result.
 std::int16_t read_codeplug();
-// 0; -1 serial number not given; -2 personality kind not set; -3 network kind not set;
-// -4 the two kinds differ.
-std::int16_t check_required_data();
-// 0; -1 a channel outside the network's range.
-std::int16_t check_channel_numbers();
-// 0; -1 an area or zone entry beyond its sub-field.
-std::int16_t check_access_authorisation();
-// The message of a check_required_data result, nullptr for 0.
+// The checks of radio_data before programming. Each may put into detail (when given) what
+// clashes: the item or table row and its values, short enough for the detail line.
+std::int16_t check_required_data(std::string* detail = nullptr);
+std::int16_t check_channel_numbers(std::string* detail = nullptr);
+std::int16_t check_access_authorisation(std::string* detail = nullptr);
+// The texts programming writes (the initial text, the status texts in use) hold no byte below
+// 0x20 and no 0x7F before the NUL that ends them.
+std::int16_t check_text_characters(std::string* detail = nullptr);
+// The message of a check_required_data result, nullptr for check_passed.
 const char* required_data_problem(std::int16_t result);
-// The first of the checks above that the data fails, as the message programming shows for
-// it; nullptr when programming may go on to the radio.
-const char* programming_data_problem();
-// 0 equal; -1 link failure; -2 a character differs.
+
+// Why programming refuses radio_data: the message programming shows (nullptr when it may go
+// on to the radio) and the line beneath it.
+struct data_problem {
+    const char* message = nullptr;
+    std::string detail;
+    explicit operator bool() const { return message != nullptr; }
+};
+// The first of the checks above that the data fails.
+data_problem programming_data_problem();
+// check_passed, check_link_failed or check_other_serial_number.
 std::int16_t check_serial_number_match();
-// 0 byte 0 is 0; -1 link failure; -2 it is not.
+// check_passed, check_link_failed or check_invalid_eeprom.
 std::int16_t check_eeprom();
 
 // Turns codeplug_image into the personality fields and serial fields 5 to 7.
@@ -41,10 +73,10 @@ void decode_codeplug();
 // operation failed (the routine stopped there).
 std::int16_t program_codeplug();
 std::int16_t erase_codeplug();
-// The same within a larger operation: the progress bar shows `before` steps done ahead of
-// these, of `whole` in all; a whole of 0 shows no bar.
-std::int16_t program_codeplug_within(int before, int whole);
-std::int16_t erase_codeplug_within(int before, int whole);
+// The same within a larger operation, reporting each link operation to sink with `before`
+// steps done ahead of these, of `whole` in all.
+std::int16_t program_codeplug_within(int before, int whole, const progress_sink& sink);
+std::int16_t erase_codeplug_within(int before, int whole, const progress_sink& sink);
 // The link operations each would make, counted without touching the line.
 int program_operation_count();
 int erase_operation_count();
@@ -52,9 +84,10 @@ int erase_operation_count();
 // The block reads of a whole codeplug.
 constexpr int codeplug_blocks = codeplug_size / block_length;
 
-// The whole EEPROM into bytes with 176 block reads, the progress bar counting them from
+// The whole EEPROM into bytes with 176 block reads, reported to sink as steps of phase from
 // `before` of `whole`. 0, or the first failing link_read_block result.
-std::int16_t read_whole_codeplug(codeplug_bytes& bytes, int before, int whole);
+std::int16_t read_whole_codeplug(codeplug_bytes& bytes, int before, int whole,
+                                 const progress_sink& sink, progress_phase phase);
 
 // The outcome of work that reads, writes and compares a whole codeplug.
 struct image_outcome {
@@ -66,14 +99,15 @@ struct image_outcome {
 
 // Writes into the radio every byte where wanted differs from now (what the radio holds), each
 // with a verified write in address order, then reads the whole codeplug back and compares it
-// with wanted. The bar counts the writes and the read from `before`.
-image_outcome write_differences(const codeplug_bytes& now, const codeplug_bytes& wanted,
-                                int before);
+// with wanted. The sink counts the writes and the read from `before`.
+image_outcome write_differences(const codeplug_bytes& now, const codeplug_bytes& wanted, int before,
+                                const progress_sink& sink);
 // The bytes of a radio that holds now after program_codeplug, worked out on an in-memory
 // emulated radio; 0, or the failing result of that run.
 std::int16_t programmed_image(const codeplug_bytes& now, codeplug_bytes& wanted);
 // Programming by write_differences from a whole read of the radio (now) to programmed_image.
-image_outcome quick_program_codeplug(const codeplug_bytes& now, int before);
+image_outcome quick_program_codeplug(const codeplug_bytes& now, int before,
+                                     const progress_sink& sink);
 
 // The radio's serial number as the EEPROM holds it (12 bytes at 0x0513).
 std::string image_serial_number(const codeplug_bytes& bytes);
@@ -96,7 +130,9 @@ struct restore_report {
     int backup_error = 0;
     std::string backup_path;
     std::string radio_serial;
+    std::optional<codeplug_bytes> before;  // what the radio held, once it was read
 };
-std::int16_t restore_codeplug(const codeplug_bytes& image, restore_report& report);
+std::int16_t restore_codeplug(const codeplug_bytes& image, restore_report& report,
+                              const progress_sink& sink);
 
 }  // namespace trvpg

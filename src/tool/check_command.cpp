@@ -53,15 +53,19 @@ std::vector<int> check_counts(const std::string& file, problem_list& problems) {
 }  // namespace
 
 void check_programming_data(const std::string& file, bool network_given, problem_list& problems) {
-    const char* problem = nullptr;
+    data_problem problem;
     if (network_given) {
         problem = programming_data_problem();
     } else {
         // Without network data only the radio's own required data can be judged.
         const std::int16_t result = check_required_data();
-        if (result == -1 || result == -2) problem = required_data_problem(result);
+        if (result == check_no_serial_number || result == check_no_personality_kind)
+            problem.message = required_data_problem(result);
     }
-    if (problem) problems.push_back({file, 0, std::string("programming: ") + problem});
+    if (!problem) return;
+    std::string text = std::string("programming: ") + problem.message;
+    if (!problem.detail.empty()) text += " (" + problem.detail + ")";
+    problems.push_back({file, 0, text});
 }
 
 int check_files(const std::vector<std::string>& files, problem_list& problems) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "radio/progress.hpp"
 #include "tool/tool.hpp"
 
 namespace CLI {
@@ -59,7 +60,8 @@ void check_programming_data(const std::string& file, bool network_given, problem
 int diff_files(const std::string& a, const std::string& b, std::string& out,
                problem_list& problems);
 // The backup image written back into the radio that DURAZ.CFG in the current directory names
-// (restore_codeplug); what was done in out.
-int restore_image(const std::string& path, std::string& out, problem_list& problems);
+// (restore_operation), its progress reported to sink; what was done in out.
+int restore_image(const std::string& path, std::string& out, problem_list& problems,
+                  const progress_sink& sink = no_progress);
 
 }  // namespace trvpg

@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <memory>
 
+#include "config/config.hpp"
 #include "link/codeplug_file.hpp"
 #include "link/link.hpp"
+#include "radio/operations.hpp"
 #include "radio/radio.hpp"
 #include "radio/settings.hpp"
-#include "shell/config.hpp"
 #include "tool/commands.hpp"
+#include "tool/progress_line.hpp"
 
 namespace trvpg {
 
@@ -24,16 +26,17 @@ std::string hex_address(int address) {
     return text;
 }
 
-std::string after_restore_failed(const restore_report& report) {
-    if (report.outcome.differing_address >= 0)
+std::string after_restore_failed(const radio_outcome& outcome) {
+    if (outcome.differing_address >= 0)
         return "the radio reads back unlike the image at address " +
-               hex_address(report.outcome.differing_address);
-    return link_problem(report.outcome.link_result, problem_width);
+               hex_address(outcome.differing_address);
+    return link_problem(outcome.link_result, problem_width);
 }
 
 }  // namespace
 
-int restore_image(const std::string& path, std::string& out, problem_list& problems) {
+int restore_image(const std::string& path, std::string& out, problem_list& problems,
+                  const progress_sink& sink) {
     start_tool_session();
     read_configuration();
     codeplug_bytes image{};
@@ -51,28 +54,28 @@ int restore_image(const std::string& path, std::string& out, problem_list& probl
         problems.push_back({path, 0, link_problem(answer, problem_width)});
         return exit_problem;
     }
-    restore_report report;
-    const std::int16_t r = restore_codeplug(image, report);
+    const radio_outcome outcome = restore_operation(image, sink);
     link_close();
-    switch (r) {
-        case 0:
-            out = "restored " + path + " into the radio " + report.radio_serial + ", " +
-                  std::to_string(report.outcome.written) + " bytes written\n";
-            if (!report.backup_path.empty())
-                out += "what the radio held is saved in " + report.backup_path + "\n";
+    switch (outcome.result) {
+        case operation_done:
+            out = "restored " + path + " into the radio " + outcome.radio_serial + ", " +
+                  std::to_string(outcome.written) + " bytes written\n";
+            if (!outcome.backup_path.empty())
+                out += "what the radio held is saved in " + outcome.backup_path + "\n";
             return exit_ok;
-        case restore_other_radio:
+        case operation_other_radio:
             problems.push_back({path, 0,
                                 "the image is of the radio " + image_serial_number(image) +
-                                    ", the radio is " + report.radio_serial + "; nothing written"});
+                                    ", the radio is " + outcome.radio_serial +
+                                    "; nothing written"});
             return exit_problem;
-        case restore_backup_failed:
+        case operation_backup_failed:
             problems.push_back({radio_settings.backup_directory, 0,
-                                "backup failed: " + codeplug_file_problem(report.backup_error) +
+                                "backup failed: " + codeplug_file_problem(outcome.backup_error) +
                                     "; nothing written"});
             return exit_problem;
         default:
-            problems.push_back({path, 0, "restore failed: " + after_restore_failed(report)});
+            problems.push_back({path, 0, "restore failed: " + after_restore_failed(outcome)});
             return exit_problem;
     }
 }
@@ -81,11 +84,15 @@ namespace {
 
 std::function<int()> setup_restore(CLI::App& command) {
     auto image = std::make_shared<std::string>();
+    auto quiet = std::make_shared<bool>(false);
     command.add_option("IMAGE", *image, "the backup image (1408 bytes) to write back")->required();
-    return [image] {
+    command.add_flag("-q,--quiet", *quiet, "no progress line on standard error");
+    return [image, quiet] {
         problem_list problems;
         std::string out;
-        int status = restore_image(*image, out, problems);
+        const progress_line line = terminal_progress_line(stderr, *quiet);
+        int status = restore_image(*image, out, problems, line.sink());
+        line.finish();
         if (!out.empty() && !write_text_output("", out, problems)) status = exit_usage;
         report_problems(problems);
         return status;

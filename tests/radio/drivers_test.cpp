@@ -32,6 +32,10 @@ using testing::set_n;
 using testing::set_p;
 using testing::set_s;
 
+std::string with_byte_at(std::string text, std::size_t at, char byte) {
+    text[at] = byte;
+    return text;
+}
 std::string message_at(int row) {
     return row_text(row, 42, 79);
 }
@@ -116,6 +120,7 @@ struct check_case {
     const char* name;
     std::function<void()> change;
     const char* message;
+    const char* detail = "";  // the line beneath the message: the row or item that clashes
 };
 
 TEST_F(drivers_test, each_check_before_programming_has_its_message) {
@@ -130,15 +135,17 @@ TEST_F(drivers_test, each_check_before_programming_has_its_message) {
          },
          "Radio Personality Data missing"},
         {"network never loaded", [] { set_n(2, "D"); }, "Network Data missing"},
-        {"kinds differ", [] { set_p(0, "R"); }, "Network Data mismatch"},
+        {"kinds differ", [] { set_p(0, "R"); }, "Network Data mismatch",
+         "Identity kind R, network's N"},
         {"channel above the range",
          [] {
              set_n(7, "0001");
              set_n(8, "1024");
              set_p(7, "1025NN");
          },
-         "Invalid Channel Number Data"},
-        {"channel below the range", [] { set_p(5, "0059NN"); }, "Invalid Channel Number Data"},
+         "Invalid Channel Number Data", "Channel row 3: 1025 over highest 1024"},
+        {"channel below the range", [] { set_p(5, "0059NN"); }, "Invalid Channel Number Data",
+         "Channel row 1: 0059 under lowest 0060"},
         {"no channel entries checked",
          [] {
              set_p(4, "00");
@@ -154,14 +161,33 @@ TEST_F(drivers_test, each_check_before_programming_has_its_message) {
          "Radio successfully programmed"},
         {"area identity 7 with 3 bits", [] { set_p(40, "A007"); }, "Radio successfully programmed"},
         {"area identity 8 with 3 bits", [] { set_p(40, "A008"); },
-         "Invalid Access Authorisation Data"},
+         "Invalid Access Authorisation Data", "Access row 1: area 008 beyond 3 bits"},
         {"zone length 0",
          [] {
              set_n(6, "0");
              set_p(42, "Z001");
          },
-         "Invalid Access Authorisation Data"},
+         "Invalid Access Authorisation Data", "Access row 3: zone 001 beyond 0 bits"},
         {"class F never rejected", [] { set_p(41, "F999"); }, "Radio successfully programmed"},
+        {"a control character in the initial text",
+         [] { set_p(75, with_byte_at(testing::p(75), 1, '\x1B')); }, "Invalid Text Data",
+         "Initial Text: byte 0x1B"},
+        {"DEL in an outgoing status text in use",
+         [] {
+             set_p(88, "02");
+             set_p(90, "02AB\x7F" + std::string(13, ' '));
+         },
+         "Invalid Text Data", "Outgoing Status Text row 2: byte 0x7F"},
+        {"control characters after the NUL, beyond the count or in no slot",
+         [] {
+             set_p(75, with_byte_at(with_byte_at(testing::p(75), 0, '\0'), 1, '\x01'));
+             set_p(77, "01");
+             set_p(78, "00A\x01" + std::string(14, ' '));
+             set_p(79, "02A\x01" + std::string(14, ' '));
+         },
+         "Radio successfully programmed"},
+        {"the pound sign in a text", [] { set_p(75, with_byte_at(testing::p(75), 0, '\x9C')); },
+         "Radio successfully programmed"},
         {"radio holds another serial number", [] { set_s(4, "8400012346  "); },
          "Serial Number Inconsistancy"},
     };
@@ -172,6 +198,7 @@ TEST_F(drivers_test, each_check_before_programming_has_its_message) {
         c.change();
         program_radio();
         EXPECT_EQ(trimmed(message_at(2)), c.message);
+        EXPECT_EQ(trimmed(message_at(3)), c.detail);
         expect_closed();
         if (std::string(c.message) != "Radio successfully programmed") {
             EXPECT_EQ(write_count(), 0) << "a check failed after a byte was written";

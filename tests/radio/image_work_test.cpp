@@ -318,7 +318,7 @@ TEST_F(image_work_test, a_byte_that_reads_back_unlike_the_wanted_image_is_named)
     told[0x0300] = wanted[0x0300];
     ASSERT_EQ(link_open(), link_ok);
     ASSERT_EQ(link_connect(), link_ok);
-    const image_outcome outcome = write_differences(told, wanted, 0);
+    const image_outcome outcome = write_differences(told, wanted, 0, progress_bar());
     link_close();
     EXPECT_EQ(outcome.link_result, link_ok);
     EXPECT_EQ(outcome.differing_address, 0x0300);
@@ -455,7 +455,7 @@ TEST_F(image_work_test, a_restore_after_an_erase_gives_the_radio_back) {
     ASSERT_EQ(link_open(), link_ok);
     ASSERT_EQ(link_connect(), link_ok);
     restore_report report;
-    EXPECT_EQ(restore_codeplug(programmed, report), 0);
+    EXPECT_EQ(restore_codeplug(programmed, report, progress_bar()), 0);
     link_close();
     EXPECT_EQ(image_file(), programmed);
     EXPECT_EQ(report.radio_serial, "TR8400123456");
@@ -475,7 +475,7 @@ TEST_F(image_work_test, a_restore_onto_another_radio_is_refused_before_any_write
     ASSERT_EQ(link_open(), link_ok);
     ASSERT_EQ(link_connect(), link_ok);
     restore_report report;
-    EXPECT_EQ(restore_codeplug(other, report), restore_other_radio);
+    EXPECT_EQ(restore_codeplug(other, report, progress_bar()), restore_other_radio);
     link_close();
     EXPECT_EQ(report.radio_serial, "TR8400123456");
     EXPECT_EQ(write_count(), 0);
@@ -492,7 +492,7 @@ TEST_F(image_work_test, a_failed_restore_leaves_each_byte_old_or_new) {
         ASSERT_EQ(link_open(), link_ok);
         restore_report report;
         std::int16_t r = link_connect();
-        if (r == link_ok) r = restore_codeplug(programmed, report);
+        if (r == link_ok) r = restore_codeplug(programmed, report, progress_bar());
         link_close();
         EXPECT_NE(r, 0);
         const radio_eeprom now = image_file();

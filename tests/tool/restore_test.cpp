@@ -94,6 +94,11 @@ TEST_F(restore_test, the_binary_refuses_another_radio_and_files_that_are_no_imag
               std::string::npos)
         << err;
     EXPECT_EQ(radio_now(), platform::radio_erased_image());
+    // Standard error is no terminal here: the refusal is all it gets, with --quiet or without.
+    EXPECT_EQ(err.find('\r'), std::string::npos) << err;
+    EXPECT_EQ(run_restore("--quiet OTHER.IMG", err), exit_problem);
+    EXPECT_EQ(err.find('\r'), std::string::npos) << err;
+    EXPECT_NE(err.find("nothing written"), std::string::npos) << err;
     EXPECT_EQ(run_restore("SHORT.IMG", err), exit_usage);
     EXPECT_NE(err.find("not a radio image"), std::string::npos) << err;
     EXPECT_EQ(run_restore("MISSING.IMG", err), exit_usage);

@@ -406,7 +406,9 @@ TEST_F(tool_test, check_reports_each_problem_of_a_file) {
     problems.clear();
     EXPECT_EQ(check_files({samples + "VAN01.BMR", samples + "REGIONAL.BMN"}, problems),
               exit_problem);
-    EXPECT_EQ(joined(problems), samples + "VAN01.BMR: programming: Network Data mismatch\n");
+    EXPECT_EQ(
+        joined(problems),
+        samples + "VAN01.BMR: programming: Network Data mismatch (Identity kind N, network's R)\n");
 
     testing::set_bench_radio();
     testing::set_p(pf_registration_info, "99999");
@@ -434,7 +436,9 @@ TEST_F(tool_test, check_with_a_network_makes_the_programming_checks) {
     problem_list problems;
     EXPECT_EQ(check_files({radio}, problems), exit_ok) << joined(problems);
     EXPECT_EQ(check_files({network, radio}, problems), exit_problem);
-    EXPECT_EQ(joined(problems), radio + ": programming: Invalid Channel Number Data\n");
+    EXPECT_EQ(joined(problems), radio +
+                                    ": programming: Invalid Channel Number Data (Channel row 2: "
+                                    "0950 over highest 0900)\n");
 }
 
 TEST_F(tool_test, diff_names_what_differs_by_label) {

@@ -1,0 +1,247 @@
+#include "radio/operations.hpp"
+
+#include <cstdio>
+#include <string>
+
+#include "data/field_text.hpp"
+#include "data/fields.hpp"
+#include "data/radio_data.hpp"
+#include "link/codeplug_file.hpp"
+#include "radio/radio.hpp"
+#include "radio/settings.hpp"
+
+namespace trvpg {
+
+namespace {
+
+const char* const communication_failed = "Radio communication failed";
+const char* const backup_failed = "Backup failed";
+
+bool backing_up() {
+    return !radio_settings.backup_directory.empty();
+}
+
+// The outcome of a failed link operation, with the port and what went wrong beneath it.
+void link_failure(radio_outcome& outcome, std::int16_t code, const char* message) {
+    outcome.result = message == backup_failed ? operation_backup_failed : operation_link_failed;
+    outcome.message = message;
+    outcome.link_result = code;
+    outcome.detail = link_problem(code, outcome_detail_width);
+}
+
+// A failed check_codeplug_state or check_eeprom: a link failure, shown without a detail line,
+// or the radio's answer.
+void state_failure(radio_outcome& outcome, std::int16_t check) {
+    if (check == check_link_failed) {
+        outcome.result = operation_link_failed;
+        outcome.message = communication_failed;
+    } else if (check == check_invalid_eeprom) {
+        outcome.result = operation_invalid_eeprom;
+        outcome.message = "Invalid Eeprom";
+    } else if (check == check_not_programmed) {
+        outcome.result = operation_not_programmed;
+        outcome.message = "Radio not programmed";
+    }
+}
+
+void other_radio(radio_outcome& outcome) {
+    outcome.result = operation_other_radio;
+    outcome.message = "Serial Number Inconsistancy";
+}
+
+// "NAME: reason" in at most outcome_detail_width characters, the end of the name kept.
+std::string named_reason(std::string name, const std::string& reason) {
+    constexpr auto width = static_cast<std::size_t>(outcome_detail_width);
+    const std::string tail = ": " + reason;
+    if (tail.size() + 3 >= width) return reason.substr(0, width);
+    if (name.size() + tail.size() > width)
+        name = ".." + name.substr(name.size() - (width - tail.size() - 2));
+    return name + tail;
+}
+
+void backup_failure(radio_outcome& outcome, int err) {
+    outcome.result = operation_backup_failed;
+    outcome.message = backup_failed;
+    outcome.backup_error = err;
+    outcome.detail = named_reason(radio_settings.backup_directory, codeplug_file_problem(err));
+}
+
+// The whole EEPROM read into now, as the first codeplug_blocks steps of whole, and saved when
+// backups are kept. False, with the failure in outcome, when nothing may be written.
+bool back_up(codeplug_bytes& now, int whole, const progress_sink& sink, radio_outcome& outcome) {
+    const progress_phase phase =
+        backing_up() ? progress_phase::backing_up : progress_phase::reading;
+    sink.start(phase);
+    if (const std::int16_t r = read_whole_codeplug(now, 0, whole, sink, phase); r != link_ok) {
+        link_failure(outcome, r, backing_up() ? backup_failed : communication_failed);
+        return false;
+    }
+    outcome.before = now;
+    outcome.radio_serial = image_serial_number(now);
+    if (!backing_up()) return true;
+    if (const int err = save_backup(now, outcome.backup_path); err != 0) {
+        outcome.backup_path.clear();
+        backup_failure(outcome, err);
+        return false;
+    }
+    return true;
+}
+
+// The outcome of bringing the radio from now to wanted byte by byte.
+void image_written(radio_outcome& outcome, const image_outcome& work,
+                   const codeplug_bytes& wanted) {
+    outcome.written = work.written;
+    outcome.link_result = work.link_result;
+    outcome.differing_address = work.differing_address;
+    if (work.link_result != link_ok) {
+        link_failure(outcome, work.link_result, communication_failed);
+    } else if (work.differing_address >= 0) {
+        char text[40];
+        std::snprintf(text, sizeof text, "EEPROM differs at address 0x%04X",
+                      static_cast<unsigned>(work.differing_address));
+        outcome.result = operation_differs;
+        outcome.message = communication_failed;
+        outcome.detail = text;
+    } else {
+        outcome.after = wanted;
+    }
+}
+
+// The end of a whole programming or erasing run: a link failure, shown without a detail line
+// since the run stops at any operation, or every one of its operations written.
+void whole_run_done(radio_outcome& outcome, std::int16_t result, int operations) {
+    if (result != 0) {
+        outcome.result = operation_link_failed;
+        outcome.message = communication_failed;
+    } else {
+        outcome.written = operations;
+    }
+}
+
+// Programming once every check has passed: the backup, then the whole run, or the quick one
+// from the radio's bytes just read.
+void program_work(int whole, const progress_sink& sink, radio_outcome& outcome) {
+    const bool quick = radio_settings.quick_program;
+    codeplug_bytes now{};
+    if ((backing_up() || quick) && !back_up(now, whole, sink, outcome)) return;
+    if (!quick) {
+        sink.start(progress_phase::writing);
+        whole_run_done(outcome,
+                       program_codeplug_within(backing_up() ? codeplug_blocks : 0, whole, sink),
+                       program_operation_count());
+        return;
+    }
+    codeplug_bytes wanted{};
+    if (const std::int16_t r = programmed_image(now, wanted); r != link_ok) {
+        link_failure(outcome, r, communication_failed);
+        return;
+    }
+    image_written(outcome, write_differences(now, wanted, codeplug_blocks, sink), wanted);
+}
+
+}  // namespace
+
+int program_steps_known() {
+    if (radio_settings.quick_program) return 2 * codeplug_blocks;
+    return (backing_up() ? codeplug_blocks : 0) + program_operation_count();
+}
+
+int erase_steps_known() {
+    return (backing_up() ? codeplug_blocks : 0) + erase_operation_count();
+}
+
+radio_outcome read_operation(const progress_sink& sink) {
+    radio_outcome outcome;
+    sink.start(progress_phase::checking);
+    if (const std::int16_t state = check_codeplug_state(); state != check_passed) {
+        state_failure(outcome, state);
+        return outcome;
+    }
+    sink.start(progress_phase::reading);
+    sink.report(0, codeplug_blocks, progress_phase::reading);
+    const std::int16_t r =
+        read_whole_codeplug(codeplug_image, 0, codeplug_blocks, sink, progress_phase::reading);
+    if (r != link_ok) {
+        link_failure(outcome, r, communication_failed);
+        return outcome;
+    }
+    decode_codeplug();
+    remember_radio_data();
+    outcome.before = codeplug_image;
+    outcome.after = codeplug_image;
+    outcome.radio_serial = image_serial_number(codeplug_image);
+    return outcome;
+}
+
+radio_outcome program_operation(const progress_sink& sink) {
+    radio_outcome outcome;
+    if (data_problem refused = programming_data_problem()) {
+        outcome.result = operation_data_refused;
+        outcome.message = refused.message;
+        outcome.detail = std::move(refused.detail);
+        return outcome;
+    }
+    sink.start(progress_phase::checking);
+    const std::int16_t serial_check = check_serial_number_match();
+    const std::int16_t eeprom_check = serial_check == check_passed ? check_eeprom() : check_passed;
+    if (serial_check == check_link_failed || eeprom_check == check_link_failed) {
+        state_failure(outcome, check_link_failed);
+        return outcome;
+    }
+    if (serial_check == check_other_serial_number) {
+        other_radio(outcome);
+        return outcome;
+    }
+    if (eeprom_check != check_passed) {
+        state_failure(outcome, eeprom_check);
+        return outcome;
+    }
+    outcome.radio_serial = serial(sf_serial_number);
+    program_work(program_steps_known(), sink, outcome);
+    if (outcome.done()) remember_radio_data();
+    return outcome;
+}
+
+radio_outcome erase_operation(const progress_sink& sink) {
+    radio_outcome outcome;
+    sink.start(progress_phase::checking);
+    if (const std::int16_t check = check_eeprom(); check != check_passed) {
+        state_failure(outcome, check);
+        return outcome;
+    }
+    const int whole = erase_steps_known();
+    codeplug_bytes now{};
+    if (backing_up() && !back_up(now, whole, sink, outcome)) return outcome;
+    sink.start(progress_phase::erasing);
+    whole_run_done(outcome, erase_codeplug_within(backing_up() ? codeplug_blocks : 0, whole, sink),
+                   erase_operation_count());
+    return outcome;
+}
+
+radio_outcome restore_operation(const codeplug_bytes& image, const progress_sink& sink) {
+    radio_outcome outcome;
+    restore_report report;
+    const std::int16_t r = restore_codeplug(image, report, sink);
+    outcome.radio_serial = report.radio_serial;
+    outcome.backup_path = report.backup_path;
+    switch (r) {
+        case 0:
+            outcome.before = report.before;
+            image_written(outcome, report.outcome, image);
+            break;
+        case restore_other_radio:
+            other_radio(outcome);
+            break;
+        case restore_backup_failed:
+            outcome.backup_path.clear();
+            backup_failure(outcome, report.backup_error);
+            break;
+        default:
+            outcome.before = report.before;
+            image_written(outcome, report.outcome, image);
+            break;
+    }
+    return outcome;
+}
+
+}  // namespace trvpg
