@@ -242,7 +242,7 @@ void reset_installed_help_directory() {
     installed_help_directory = TRVPG_INSTALLED_HELP_DIR;
 }
 
-configuration_report read_configuration() {
+configuration_report read_configuration(const char* file) {
     link_settings = link_host_settings{};
     reset_radio_settings();
     printer_command.clear();
@@ -250,7 +250,7 @@ configuration_report read_configuration() {
     configuration_report report;
 
     int handle = 0;
-    if (dos::dos_open(configuration_file_name, dos::dos_read_access, handle) == dos::dos_ok) {
+    if (dos::dos_open(file, dos::dos_read_access, handle) == dos::dos_ok) {
         line_reader reader(handle);
         std::string line;
         int number = 1;

@@ -53,7 +53,8 @@ struct configuration_report {
 // or unreadable file gives all the defaults. Without help_file_path, and with no help texts in
 // the current directory, help comes from installed_help_directory. Blank lines and lines that
 // begin with "#" are notes; any other line that names no key is reported as unused.
-configuration_report read_configuration();
+// file names another configuration file in place of DURAZ.CFG (the tool's --config).
+configuration_report read_configuration(const char* file = configuration_file_name);
 
 // Host directory of the help texts that `make install` puts in place, fixed at build time
 // (empty when the build names none).
