@@ -63,8 +63,7 @@ int prepare_programming(const std::string& radio_file, const std::string& networ
     if (!network_file.empty()) check_loaded_network(network_file, problems);
     check_loaded_radio(radio_file, !network_file.empty(), problems);
     if (problems.size() != before) return exit_problem;
-    return load_programming_data(radio_file, network_file, serial, problems) ? exit_ok
-                                                                             : exit_usage;
+    return load_programming_data(radio_file, network_file, serial, problems) ? exit_ok : exit_usage;
 }
 
 // A refusal of the radio's, worded with the serial number asked for.
@@ -210,8 +209,7 @@ namespace {
 
 // What every radio subcommand does once its work is done: the progress line wiped, what was
 // done on standard output, the problems on standard error.
-int finish(int status, const progress_line& line, const std::string& out,
-           problem_list& problems) {
+int finish(int status, const progress_line& line, const std::string& out, problem_list& problems) {
     line.finish();
     if (!out.empty() && !write_text_output("", out, problems) && status == exit_ok)
         status = exit_problem;
@@ -267,8 +265,8 @@ std::function<int()> setup_program(CLI::App& command) {
         problem_list problems;
         std::string out;
         const progress_line line = terminal_progress_line(stderr, o->choice.quiet);
-        const int status = program_radio_from(o->choice, o->radio_file, o->network_file,
-                                              o->serial, out, problems, line.sink());
+        const int status = program_radio_from(o->choice, o->radio_file, o->network_file, o->serial,
+                                              out, problems, line.sink());
         return finish(status, line, out, problems);
     };
 }
@@ -312,8 +310,8 @@ std::function<int()> setup_erase(CLI::App& command) {
 extern const tool_command read_command{
     read_name, "the radio read into a radio data file and/or an EEPROM image", setup_read};
 extern const tool_command program_command{
-    program_name,
-    "radio and network data programmed into the radio of the serial number given", setup_program};
+    program_name, "radio and network data programmed into the radio of the serial number given",
+    setup_program};
 extern const tool_command verify_command{
     verify_name,
     "the radio compared with what programming the files would leave; status 1 when it differs",

@@ -23,8 +23,9 @@ constexpr std::size_t serial_number_length = 12;
 std::string link_reason(std::int16_t code) {
     std::string text = link_problem(code, reason_width);
     if (code == platform::serial_permission)
-        text += " (serial ports are for the members of the dialout group: "
-                "adduser USER dialout, then log in again)";
+        text +=
+            " (serial ports are for the members of the dialout group: "
+            "adduser USER dialout, then log in again)";
     return text;
 }
 
@@ -50,8 +51,8 @@ void add_radio_options(CLI::App& command, radio_choice& choice, bool programming
     if (!programming) return;
     CLI::Option* quick = command.add_flag(
         "--quick", choice.quick, "write only the bytes that differ (quick_program yes), this run");
-    CLI::Option* full = command.add_flag(
-        "--full", choice.full, "a whole programming run (quick_program no), this run");
+    CLI::Option* full = command.add_flag("--full", choice.full,
+                                         "a whole programming run (quick_program no), this run");
     quick->excludes(full);
 }
 
@@ -87,8 +88,9 @@ bool take_serial_number(const std::string& given, std::string& serial, problem_l
     }
     if (letters_and_digits) return true;
     problems.push_back({"--serial", 0,
-                        "\"" + given + "\" is no serial number: the radio's is 12 letters and "
-                                       "digits"});
+                        "\"" + given +
+                            "\" is no serial number: the radio's is 12 letters and "
+                            "digits"});
     return false;
 }
 
@@ -116,8 +118,8 @@ std::string outcome_problem(const radio_outcome& outcome) {
     std::string reason = outcome.detail;
     if (outcome.link_result != link_ok) reason = link_reason(outcome.link_result);
     if (outcome.result == operation_backup_failed && outcome.backup_error != 0)
-        reason = radio_settings.backup_directory + ": " +
-                 codeplug_file_problem(outcome.backup_error);
+        reason =
+            radio_settings.backup_directory + ": " + codeplug_file_problem(outcome.backup_error);
     if (!reason.empty()) text += ": " + reason;
     return text;
 }
