@@ -199,9 +199,9 @@ TEST_F(radio_commands_test, programming_leaves_what_the_program_leaves) {
                     programmed_by_program(start, d.radio_file, d.network_file, quick);
                 EXPECT_NE(wanted, start);
                 set_tool_radio(start);
-                const run_result r = tool("program " + d.radio_file + " " + d.network_file +
-                                          " --serial " + radio_serial +
-                                          (quick ? " --quick" : " --full"));
+                const run_result r =
+                    tool("program " + d.radio_file + " " + d.network_file + " --serial " +
+                         radio_serial + (quick ? " --quick" : " --full"));
                 ASSERT_EQ(r.status, 0) << r.err;
                 EXPECT_EQ(tool_radio(), wanted);
             }
@@ -302,8 +302,7 @@ TEST_F(radio_commands_test, bad_input_leaves_the_radio_untouched) {
 struct pseudo_port {
     pseudo_port() {
         master = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0)
-            name = ptsname(master);
+        if (master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0) name = ptsname(master);
     }
     ~pseudo_port() {
         if (master >= 0) ::close(master);
@@ -328,8 +327,8 @@ TEST_F(radio_commands_test, a_busy_or_forbidden_port_is_named_with_its_reason) {
     ASSERT_EQ(::chmod(port.name.c_str(), 0600), 0);
     ASSERT_EQ(::chmod(dir.path.c_str(), 0777), 0);
     const std::string command = "cd '" + dir.path + "' && " + TRVPG_TOOL_BINARY +
-                                " erase --yes --serial " + radio_serial + " --port " +
-                                port.name + " 2>denied.err";
+                                " erase --yes --serial " + radio_serial + " --port " + port.name +
+                                " 2>denied.err";
     const int status = testing::run_in_child(
         [&command] {
             const int s = std::system(command.c_str());
@@ -346,8 +345,9 @@ TEST_F(radio_commands_test, a_busy_or_forbidden_port_is_named_with_its_reason) {
 TEST_F(radio_commands_test, the_command_line_chooses_the_radio_and_the_run) {
     // DURAZ.CFG names TOOL.IMG with backups; --emulator and --config name others.
     fs::create_directory(dir.file("backups"));
-    write_config("radio_emulator TOOL.IMG fast\r\nbackup_directory backups\r\n"
-                 "quick_program yes\r\n");
+    write_config(
+        "radio_emulator TOOL.IMG fast\r\nbackup_directory backups\r\n"
+        "quick_program yes\r\n");
     fs::create_directory(dir.file("other"));
     std::ofstream(dir.file("other/ELSE.CFG"), std::ios::binary)
         << "radio_emulator OTHER.IMG fast\r\n";
@@ -359,8 +359,8 @@ TEST_F(radio_commands_test, the_command_line_chooses_the_radio_and_the_run) {
                         " --emulator OTHER.IMG --unpaced");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(tool_radio(), used);
-    const radio_eeprom programmed = programmed_by_program(platform::radio_erased_image(),
-                                                          "VAN01.BMR", "NATIONAL.BMN", false);
+    const radio_eeprom programmed =
+        programmed_by_program(platform::radio_erased_image(), "VAN01.BMR", "NATIONAL.BMN", false);
     radio_eeprom other{};
     ASSERT_TRUE(platform::read_radio_image(dir.file("OTHER.IMG"), other));
     EXPECT_EQ(other, programmed);
@@ -376,8 +376,7 @@ TEST_F(radio_commands_test, the_command_line_chooses_the_radio_and_the_run) {
 
     // --config: the other file's radio, and none of DURAZ.CFG's backups.
     const auto backups = [this] {
-        return std::distance(fs::directory_iterator(dir.file("backups")),
-                             fs::directory_iterator());
+        return std::distance(fs::directory_iterator(dir.file("backups")), fs::directory_iterator());
     };
     const auto kept = backups();
     r = tool("erase --yes --serial " + radio_serial + " --config other/ELSE.CFG");
