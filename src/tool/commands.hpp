@@ -76,17 +76,18 @@ std::string differing_pieces(const std::vector<data_piece>& first,
 // any differs.
 int diff_files(const std::string& a, const std::string& b, std::string& out,
                problem_list& problems);
-// The backup image written back into the radio that DURAZ.CFG in the current directory names
-// (restore_operation), its progress reported to sink; what was done in out.
+// The backup image written back into the radio that DURAZ.CFG in the current directory names,
+// or choice (restore_operation), its progress reported to sink; what was done in out.
 int restore_image(const std::string& path, std::string& out, problem_list& problems,
-                  const progress_sink& sink = no_progress);
+                  const progress_sink& sink = no_progress, const radio_choice& choice = {});
 
 // The radio work of the subcommands, on the radio that choice names (DURAZ.CFG, its overrides),
 // its progress reported to sink and what was done in out.
 
 // The radio read as the Read/Write menu reads it, then saved as radio data (data_file, .BMR)
-// as the program saves it after a read and/or as its EEPROM image (image_file); either may be
-// empty. Nothing is written when the read fails.
+// as the program saves it after a read with the radio's serial number typed into its form,
+// and/or as its EEPROM image (image_file); either may be empty. Nothing is written when the
+// read fails.
 int read_radio_into(const radio_choice& choice, const std::string& data_file,
                     const std::string& image_file, std::string& out, problem_list& problems,
                     const progress_sink& sink = no_progress);

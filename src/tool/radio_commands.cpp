@@ -127,6 +127,9 @@ int read_radio_into(const radio_choice& choice, const std::string& data_file,
         out += "its EEPROM is saved in " + image_file + "\n";
     }
     if (!data_file.empty()) {
+        // The radio's own serial number in its form, as the technician types it before the
+        // save: the file names the radio it came from, and the forms' checks (import) accept it.
+        put_radio_field(sf_serial_number, serial_set, outcome.radio_serial.c_str());
         if (!save_data_file(data_file, data_kind::radio, problems)) return exit_problem;
         out += "its radio data is saved in " + data_file + "\n";
     }

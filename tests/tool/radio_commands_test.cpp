@@ -160,6 +160,11 @@ TEST_F(radio_commands_test, read_then_program_then_verify_all_succeed) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(file_text(dir.file("READ.IMG")), file_text(tool_image));
     EXPECT_NE(r.out.find("read the radio " + radio_serial), std::string::npos) << r.out;
+    // The radio data names the radio it came from, and goes through text and back.
+    EXPECT_EQ(tool("export READ.BMR -o read.toml").status, 0);
+    EXPECT_NE(file_text(dir.file("read.toml")).find('"' + radio_serial + '"'), std::string::npos);
+    r = tool("import read.toml -o READ.BMR");
+    ASSERT_EQ(r.status, 0) << r.err;
 
     // The radio data read, programmed into an erased radio, leaves the radio it came from.
     set_tool_radio(platform::radio_erased_image());
@@ -413,6 +418,44 @@ TEST_F(radio_commands_test, the_command_line_conventions) {
     r = tool("program --help");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("--serial"), std::string::npos) << r.out;
+}
+
+// What the bash completion offers after the words typed, _filedir standing in for
+// bash-completion's file names.
+std::string completed(const std::string& words) {
+    const std::string script = std::string("_filedir() { COMPREPLY=(FILES); }; . '") +
+                               TRVPG_SOURCE_DIR + "/completion/trvpg-tool'; COMP_WORDS=(" + words +
+                               "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); " +
+                               "_trvpg_tool; echo \"${COMPREPLY[*]}\"";
+    const std::string command = "bash -c '" + [&] {
+        std::string quoted;
+        for (const char c : script)
+            quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return quoted;
+    }() + "'";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return "";
+    std::string out;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        out += buffer;
+    ::pclose(pipe);
+    return out;
+}
+
+TEST(radio_commands_completion_test, the_completion_knows_every_subcommand_and_option) {
+    const std::string top = completed("trvpg-tool ''");
+    for (const tool_command* c : tool_commands)
+        EXPECT_NE((" " + top).find(std::string(" ") + c->name + " "), std::string::npos)
+            << c->name << ": " << top;
+    EXPECT_NE(completed("trvpg-tool pro").find("program"), std::string::npos);
+    const std::string program = completed("trvpg-tool program --");
+    for (const char* option : {"--serial", "--quick", "--full", "--config", "--port", "--emulator",
+                               "--unpaced", "--quiet"})
+        EXPECT_NE(program.find(option), std::string::npos) << option << ": " << program;
+    EXPECT_NE(completed("trvpg-tool erase --").find("--yes"), std::string::npos);
+    EXPECT_EQ(completed("trvpg-tool program VAN01.BMR --emulator ''"), "FILES\n");
+    EXPECT_EQ(completed("trvpg-tool program --serial ''"), "\n");
 }
 
 }  // namespace
