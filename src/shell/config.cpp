@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/paths.hpp"
 #include "help/help.hpp"
@@ -15,6 +16,7 @@
 namespace trvpg {
 
 std::string installed_help_directory = TRVPG_INSTALLED_HELP_DIR;
+std::vector<drive_problem> drive_problems;
 
 namespace {
 
@@ -31,6 +33,7 @@ constexpr std::string_view key_printer_command = "PRINTER_COMMAND";
 constexpr std::string_view key_link_trace = "LINK_TRACE";
 constexpr std::string_view key_backup_directory = "BACKUP_DIRECTORY";
 constexpr std::string_view key_quick_program = "QUICK_PROGRAM";
+constexpr std::string_view key_drive = "DRIVE";
 
 constexpr std::string_view emulator_fast = "FAST";
 constexpr std::string_view setting_yes = "YES";
@@ -126,6 +129,23 @@ struct keys_seen {
     std::string data_value;
 };
 
+// "drive LETTER PATH": the host directory PATH (the rest of the line, spaces and case kept)
+// becomes that drive. A line that maps nothing is kept for the start-up report.
+void map_drive(std::string_view raw) {
+    const std::size_t letter_at = skip_token(raw, 0);
+    const std::string letter = token_at(raw, letter_at);
+    std::string path(raw.substr(skip_token(raw, letter_at)));
+    while (!path.empty() && (path.back() == '\n' || path.back() == '\r' || path.back() == ' ' ||
+                             path.back() == '\t'))
+        path.pop_back();
+    const char drive = letter.size() == 1 ? capitals(letter)[0] : '?';
+    if (drive < dos::dos_first_mapped_drive || drive > dos::dos_last_mapped_drive) {
+        drive_problems.push_back({drive, path, "not a drive letter D to Z"});
+    } else if (path.empty() || dos::dos_map_drive(drive, path) != dos::dos_ok) {
+        drive_problems.push_back({drive, path, "no such directory"});
+    }
+}
+
 // The line is examined in capitals; only the parts a key uses are turned into capitals.
 void apply_line(std::string_view raw, keys_seen& seen) {
     if (starts_with(raw, key_printer_port)) {
@@ -158,6 +178,9 @@ void apply_line(std::string_view raw, keys_seen& seen) {
         radio_settings.backup_directory = second_token(raw);
     } else if (starts_with(raw, key_quick_program)) {
         radio_settings.quick_program = capitals(second_token(raw)) == setting_yes;
+    } else if (starts_with(raw, key_drive) && raw.size() > key_drive.size() &&
+               token_end(raw[key_drive.size()])) {
+        map_drive(raw);
     }
 }
 
@@ -179,6 +202,8 @@ void read_configuration() {
     link_settings = link_host_settings{};
     reset_radio_settings();
     printer_command.clear();
+    dos::reset_drive_map();
+    drive_problems.clear();
     keys_seen seen;
 
     int handle = 0;
