@@ -524,6 +524,7 @@ bool ambiguous_name(const std::string& file, refusal& r) {
 refusal check_load_name(const dialog& d) {
     const std::string line = trimmed(file_spec);
     if (!file_name_form_ok(line)) return {file_bad_file_name, ""};
+    if (name_part(line).empty()) return {file_bad_file_name, "no file name"};
     const std::string file = named_file(d);
     dos::critical_error_code = 0;
     dos::dos_find_data find;
