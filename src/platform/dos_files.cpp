@@ -78,23 +78,66 @@ std::string* mapped_drive(char letter) {
     return &mapped_drives[static_cast<std::size_t>(l - dos_first_mapped_drive)];
 }
 
+// The host path below the root (a host directory), with backslashes; false when it is not
+// below it.
+bool below_root(const std::string& host_path, const std::string& root, std::string& relative) {
+    relative.clear();
+    if (root == "/") {
+        if (host_path.empty() || host_path[0] != '/') return false;
+        relative = host_path.substr(1);
+    } else if (host_path == root) {
+        relative.clear();
+    } else if (host_path.size() > root.size() && host_path.compare(0, root.size(), root) == 0 &&
+               host_path[root.size()] == '/') {
+        relative = host_path.substr(root.size() + 1);
+    } else {
+        return false;
+    }
+    while (!relative.empty() && relative.back() == '/')
+        relative.pop_back();
+    for (char& c : relative) {
+        if (c == '/') c = '\\';
+    }
+    return true;
+}
+
+// The working directory as DOS sees it: on the mapped drive whose directory holds it, else on
+// drive C: (at its root when it lies outside the disk).
+struct dos_place {
+    char drive;
+    std::string directory;  // below the drive's root, without drive or leading backslash
+};
+
+dos_place current_place() {
+    const std::string dos = dos_path_of_host(current_dos_disk().current_directory());
+    if (dos.empty()) return {dos_drive_letter, ""};
+    return {dos[0], dos.substr(3)};
+}
+
 int parse_path(const char* path, dos_path& out) {
     const char* p = path;
-    out.root = current_dos_disk().root();
-    bool on_drive_c = true;
+    const dos_place here = current_place();
+    char drive = here.drive;
     if (p[0] != '\0' && p[1] == ':') {
-        if (upper(p[0]) != dos_drive_letter) {
-            const std::string* host = mapped_drive(p[0]);
-            if (host == nullptr || host->empty()) return dos_invalid_drive;
-            out.root = *host;
-            on_drive_c = false;
-        }
+        drive = upper(p[0]);
         p += 2;
     }
+    out.root = current_dos_disk().root();
+    if (drive != dos_drive_letter) {
+        const std::string* host = mapped_drive(drive);
+        if (host == nullptr || host->empty()) return dos_invalid_drive;
+        out.root = *host;
+    }
     out.dirs.clear();
-    // A mapped drive's current directory is its root.
-    if (on_drive_c && !is_separator(*p)) {
-        const std::string cwd = dos_current_directory();
+    if (!is_separator(*p)) {
+        // Each drive has a current directory of its own: the working directory on its drive,
+        // on drive C: also when the working directory is on a mapped one; the root elsewhere.
+        std::string cwd;
+        if (drive == here.drive) {
+            cwd = here.directory;
+        } else if (drive == dos_drive_letter) {
+            below_root(current_dos_disk().current_directory(), out.root, cwd);
+        }
         std::size_t start = 0;
         while (start < cwd.size()) {
             std::size_t end = cwd.find('\\', start);
@@ -720,40 +763,11 @@ int dos_find_next(dos_find_data& find) {
 }
 
 char dos_current_drive() {
-    return dos_drive_letter;
+    return current_place().drive;
 }
-
-namespace {
-
-// The host path below the root (a host directory), with backslashes; false when it is not
-// below it.
-bool below_root(const std::string& host_path, const std::string& root, std::string& relative) {
-    relative.clear();
-    if (root == "/") {
-        if (host_path.empty() || host_path[0] != '/') return false;
-        relative = host_path.substr(1);
-    } else if (host_path == root) {
-        relative.clear();
-    } else if (host_path.size() > root.size() && host_path.compare(0, root.size(), root) == 0 &&
-               host_path[root.size()] == '/') {
-        relative = host_path.substr(root.size() + 1);
-    } else {
-        return false;
-    }
-    while (!relative.empty() && relative.back() == '/')
-        relative.pop_back();
-    for (char& c : relative) {
-        if (c == '/') c = '\\';
-    }
-    return true;
-}
-
-}  // namespace
 
 std::string dos_current_directory() {
-    std::string relative;
-    below_root(current_dos_disk().current_directory(), current_dos_disk().root(), relative);
-    return relative;
+    return current_place().directory;
 }
 
 std::string dos_path_of_host(const std::string& host_path) {

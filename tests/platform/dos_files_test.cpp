@@ -124,6 +124,27 @@ TEST_F(dos_files_test, a_mapped_drive_stands_for_its_host_directory) {
               "C:\\" + std::string("home\\tech\\radio-programming\\customer-fleets\\north"));
 }
 
+TEST_F(dos_files_test, a_working_directory_inside_a_mapped_one_is_on_that_drive) {
+    make_dir("fleets/north/vans");
+    write_host_file("fleets/north/vans/VAN01.BMR", "van");
+    write_host_file("fleets/TOP.BMR", "top");
+    disk.change_directory("fleets/north/vans");
+    ASSERT_EQ(dos_map_drive('N', disk.host("fleets/north")), dos_ok);
+    EXPECT_EQ(dos_current_drive(), 'N');
+    EXPECT_EQ(dos_current_directory(), "vans");
+    std::string contents;
+    // Relative names start there, on the current drive and on C: alike.
+    EXPECT_EQ(read_all("VAN01.BMR", contents), dos_ok);
+    EXPECT_EQ(read_all("N:VAN01.BMR", contents), dos_ok);
+    EXPECT_EQ(read_all("C:VAN01.BMR", contents), dos_ok);
+    EXPECT_EQ(read_all("C:..\\..\\TOP.BMR", contents), dos_ok);
+    EXPECT_EQ(contents, "top");
+    // Another mapped drive's current directory is its root.
+    ASSERT_EQ(dos_map_drive('F', disk.host("fleets")), dos_ok);
+    EXPECT_EQ(read_all("F:TOP.BMR", contents), dos_ok);
+    EXPECT_EQ(dos_current_drive(), 'N');  // the longest mapping that holds it
+}
+
 // A save through a link into a mapped directory names the file by its drive.
 TEST_F(dos_files_test, a_link_into_a_mapped_directory_is_named_by_its_drive) {
     make_dir("fleets/north");

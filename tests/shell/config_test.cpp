@@ -303,6 +303,13 @@ TEST_F(config_test, a_drive_line_maps_a_host_directory_that_the_path_keys_can_na
     EXPECT_EQ(platform::dos_path_of_host(disk.host(fleets)),
               "C:\\home\\tech\\Radio Programming\\customer-fleets");
 
+    // Started inside a mapped directory, the dialogs start on its drive.
+    disk.change_directory(fleets + "/north");
+    write_host_file(fleets + "/north/DURAZ.CFG", "drive D " + disk.host(fleets) + "\n");
+    read_configuration();
+    EXPECT_STREQ(data_path, "D:\\north");
+    disk.change_directory("home/tech/radio");
+
     // drive_letter and the like are other keys.
     configure("drivex D " + disk.host("help") + "\n");
     EXPECT_TRUE(drive_problems.empty());
