@@ -388,11 +388,12 @@ key_code list_directory(const dialog& d) {
 
 // ---- refusals ------------------------------------------------------------------------------
 
-// Cells of the second line of a refusal (area_error_detail after its indent).
-constexpr std::size_t reason_width = 38;
+// Cells of the second line of a refusal: area_error_detail after its indent.
+constexpr std::size_t reason_width = area_cells(area_error_detail) - 1;
 
-constexpr const char* too_long_reason = "path over 59: map a drive in DURAZ.CFG";
-static_assert(std::string_view("path over 59: map a drive in DURAZ.CFG").size() <= reason_width);
+// A listed name that would make the input line too long, and the way round it.
+constexpr std::string_view too_long_reason = "path over 59: map a drive in DURAZ.CFG";
+static_assert(too_long_reason.size() <= reason_width);
 
 // A refused name: the status whose message area_form_error shows, and beneath it why.
 struct refusal {
@@ -472,7 +473,8 @@ void move_highlight(const dialog& d, key_code key) {
 
     const std::string line = std::string(listed_base) + "\\" + list.names[to] + " ";
     if (list.names[to][0] == '\0' || !copy_text(file_spec, file_spec_max, line)) {
-        show_refusal({file_bad_file_name, line.size() > file_spec_max ? too_long_reason : ""});
+        const bool too_long = line.size() > file_spec_max;
+        show_refusal({file_bad_file_name, too_long ? std::string(too_long_reason) : ""});
         return;
     }
     chosen_spec = trimmed(line);

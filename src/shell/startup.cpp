@@ -23,8 +23,8 @@ namespace trvpg {
 namespace {
 
 constexpr int required_columns = 80;
-// Cells of the second line of a refusal (area_error_detail after its indent).
-constexpr std::size_t detail_width = 38;
+// Cells of the second line of a refusal: area_error_detail after its indent.
+constexpr std::size_t detail_width = area_cells(area_error_detail) - 1;
 
 void on_break(int) {
     break_handler();
