@@ -559,10 +559,11 @@ TEST_F(dialogs_test, a_failed_save_says_why_and_goes_on) {
         const char* name;
         int create_error;  // injected into every create, 0 for none
         const char* message;
+        const char* reason = "";
     };
     const save_case cases[] = {
         {"C:\\FLEET\\VAN1.X", 0, "Invalid specification"},
-        {"C:\\NODIR\\VAN1", 0, "Invalid specification"},
+        {"C:\\NODIR\\VAN1", 0, "Invalid specification", "no such directory"},
         {"D:\\VAN1", 0, "Cannot access specified Drive"},
         {"C:\\FLEET\\LPT1", 0, "Specification is not a disk file"},
         {"C:\\FLEET\\VAN1", EROFS, "Disk is Read Only"},
@@ -574,6 +575,7 @@ TEST_F(dialogs_test, a_failed_save_says_why_and_goes_on) {
         enter_name(c.name);
         run_until_waiting([&] { return save_radio(); });
         EXPECT_EQ(message(), c.message) << c.name;
+        EXPECT_EQ(reason(), c.reason) << c.name;
         EXPECT_EQ(done, 0) << c.name;
         EXPECT_STREQ(data_path, "C:\\FLEET") << c.name;
     }
