@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/paths.hpp"
 #include "help/help.hpp"
@@ -16,6 +17,7 @@
 namespace trvpg {
 
 std::string installed_help_directory = TRVPG_INSTALLED_HELP_DIR;
+std::vector<drive_problem> drive_problems;
 
 const char* const configuration_keys[setting_count] = {
     "printer_port",   "serial_port",     "help_file_path", "data_file_path",   "serial_device",
@@ -37,6 +39,7 @@ constexpr std::string_view key_printer_command = "PRINTER_COMMAND";
 constexpr std::string_view key_link_trace = "LINK_TRACE";
 constexpr std::string_view key_backup_directory = "BACKUP_DIRECTORY";
 constexpr std::string_view key_quick_program = "QUICK_PROGRAM";
+constexpr std::string_view key_drive = "DRIVE";
 
 constexpr std::string_view emulator_fast = "FAST";
 constexpr std::string_view setting_yes = "YES";
@@ -165,6 +168,23 @@ struct line_context {
     }
 };
 
+// "drive LETTER PATH": the host directory PATH (the rest of the line, spaces and case kept)
+// becomes that drive. A line that maps nothing is kept for the start-up report.
+void map_drive(std::string_view raw) {
+    const std::size_t letter_at = skip_token(raw, 0);
+    const std::string letter = token_at(raw, letter_at);
+    std::string path(raw.substr(skip_token(raw, letter_at)));
+    while (!path.empty() && (path.back() == '\n' || path.back() == '\r' || path.back() == ' ' ||
+                             path.back() == '\t'))
+        path.pop_back();
+    const char drive = letter.size() == 1 ? capitals(letter)[0] : '?';
+    if (drive < dos::dos_first_mapped_drive || drive > dos::dos_last_mapped_drive) {
+        drive_problems.push_back({drive, path, "not a drive letter D to Z"});
+    } else if (path.empty() || dos::dos_map_drive(drive, path) != dos::dos_ok) {
+        drive_problems.push_back({drive, path, "no such directory"});
+    }
+}
+
 // The line is examined in capitals; only the parts a key uses are turned into capitals.
 void apply_line(line_context& at, keys_seen& seen) {
     const std::string_view raw = at.raw;
@@ -223,6 +243,11 @@ void apply_line(line_context& at, keys_seen& seen) {
         at.set(setting_quick_program);
         if (!radio_settings.quick_program && value != setting_no)
             at.unusable("neither YES nor NO; NO used");
+    } else if (starts_with(raw, key_drive) && raw.size() > key_drive.size() &&
+               token_end(raw[key_drive.size()])) {
+        const std::size_t problems = drive_problems.size();
+        map_drive(raw);
+        if (drive_problems.size() > problems) at.unusable(drive_problems.back().reason.c_str());
     } else if (!is_note(raw)) {
         at.unusable("no such key");
     }
@@ -246,6 +271,8 @@ configuration_report read_configuration() {
     link_settings = link_host_settings{};
     reset_radio_settings();
     printer_command.clear();
+    dos::reset_drive_map();
+    drive_problems.clear();
     keys_seen seen;
     configuration_report report;
 

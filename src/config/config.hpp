@@ -62,6 +62,16 @@ void reset_installed_help_directory();
 
 int check_directory_path(const char* path, const char* extension);
 
+// A drive line of DURAZ.CFG that mapped no drive: its letter ('?' when it gave none), the path
+// as written and why.
+struct drive_problem {
+    char letter;
+    std::string path;
+    std::string reason;
+};
+// The drive lines of the last read_configuration that mapped nothing, in file order.
+extern std::vector<drive_problem> drive_problems;
+
 // data_path = the path if check_directory_path(path, "I80") does not find it invalid (cut
 // after its last backslash for path_dos_error), else empty; returns that result.
 int set_data_path(const char* path);

@@ -1,8 +1,10 @@
 #include "shell/startup.hpp"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "config/config.hpp"
 #include "data/defaults.hpp"
@@ -21,9 +23,28 @@ namespace trvpg {
 namespace {
 
 constexpr int required_columns = 80;
+// Cells of the second line of a refusal: area_error_detail after its indent.
+constexpr std::size_t detail_width = area_cells(area_error_detail) - 1;
 
 void on_break(int) {
     break_handler();
+}
+
+// The first drive line of DURAZ.CFG that mapped nothing, over the main menu until the first
+// key: the drive, and why with the path's end.
+void show_drive_problems() {
+    if (drive_problems.empty()) return;
+    const drive_problem& p = drive_problems.front();
+    const std::string drive = p.letter == '?' ? std::string("?") : std::string(1, p.letter);
+    show_message(("DURAZ.CFG: drive " + drive + " not mapped").c_str(), area_error);
+    std::string detail = p.reason;
+    if (!p.path.empty()) {
+        std::string path = p.path;
+        const std::size_t room = detail_width - std::min(detail_width, detail.size() + 2);
+        if (path.size() > room) path = room > 2 ? ".." + path.substr(path.size() - (room - 2)) : "";
+        if (!path.empty()) detail += ": " + path;
+    }
+    show_message(detail.c_str(), area_error_detail);
 }
 
 }  // namespace
@@ -81,6 +102,7 @@ int run_session() {
         show_message("TRV8400 Programmer PKX2207", area_program_title);
         draw_frame();
         show_menu(main_menu);
+        show_drive_problems();
         run_main_menu();
     }
     clear_screen();

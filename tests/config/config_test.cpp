@@ -258,7 +258,7 @@ TEST_F(config_test, the_example_file_names_every_key_and_changes_nothing) {
     for (const char* key :
          {"\n# printer_port ", "\n# serial_port ", "\n# help_file_path ", "\n# data_file_path ",
           "\n# serial_device ", "\n# radio_emulator ", "\n# printer_command ", "\n# link_trace ",
-          "\n# backup_directory ", "\n# quick_program "}) {
+          "\n# backup_directory ", "\n# quick_program ", "\n# drive "}) {
         EXPECT_NE(example.find(key), std::string::npos) << key;
     }
     serial_port_number = 1;
@@ -315,6 +315,50 @@ TEST_F(config_test, a_directory_or_device_as_the_file_gives_the_defaults) {
     read_configuration();
     EXPECT_STREQ(printer_device, "LPT1");
     EXPECT_STREQ(data_path, home);
+}
+
+TEST_F(config_test, a_drive_line_maps_a_host_directory_that_the_path_keys_can_name) {
+    const std::string fleets = "home/tech/Radio Programming/customer-fleets";
+    make_dir(fleets + "/north");
+    make_dir(fleets + "/north/HELP");
+    write_host_file(fleets + "/north/HELP/TRVPG011.HLP", "keys\n");
+    configure("drive d " + disk.host(fleets) + "  \r\n" +
+              "data_file_path D:\\NORTH\n"
+              "help_file_path d:\\north\\help\n");
+    EXPECT_STREQ(data_path, "D:\\NORTH");
+    EXPECT_STREQ(help_directory, "D:\\NORTH\\HELP");
+    EXPECT_TRUE(drive_problems.empty());
+    EXPECT_EQ(platform::dos_path_of_host(disk.host(fleets + "/north")), "D:\\north");
+
+    // Lines that map nothing are kept with their reasons; the drives they name stay unmapped.
+    configure("drive C " + disk.host("help") + "\n" + "drive DE " + disk.host("help") + "\n" +
+              "drive E " + disk.host("home/missing dir") + "\n" + "drive F\n" +
+              "data_file_path E:\\\n");
+    ASSERT_EQ(drive_problems.size(), 4u);
+    EXPECT_EQ(drive_problems[0].letter, 'C');
+    EXPECT_EQ(drive_problems[0].reason, "not a drive letter D to Z");
+    EXPECT_EQ(drive_problems[1].letter, '?');
+    EXPECT_EQ(drive_problems[2].letter, 'E');
+    EXPECT_EQ(drive_problems[2].path, disk.host("home/missing dir"));
+    EXPECT_EQ(drive_problems[2].reason, "no such directory");
+    EXPECT_EQ(drive_problems[3].letter, 'F');
+    EXPECT_EQ(drive_problems[3].reason, "no such directory");
+    EXPECT_STREQ(data_path, home);  // E: is no drive: the current directory
+    // The mapping of the earlier reading is gone.
+    EXPECT_EQ(platform::dos_path_of_host(disk.host(fleets)),
+              "C:\\home\\tech\\Radio Programming\\customer-fleets");
+
+    // Started inside a mapped directory, the dialogs start on its drive.
+    disk.change_directory(fleets + "/north");
+    write_host_file(fleets + "/north/DURAZ.CFG", "drive D " + disk.host(fleets) + "\n");
+    read_configuration();
+    EXPECT_STREQ(data_path, "D:\\north");
+    disk.change_directory("home/tech/radio");
+
+    // drive_letter and the like are other keys.
+    configure("drivex D " + disk.host("help") + "\n");
+    EXPECT_TRUE(drive_problems.empty());
+    EXPECT_EQ(platform::dos_path_of_host(disk.host("help")), "C:\\help");
 }
 
 TEST_F(config_test, host_settings_are_taken_as_written) {
