@@ -308,12 +308,15 @@ bool checked_key(key_code k) {
     return std::find(checked_keys.begin(), checked_keys.end(), k) != checked_keys.end();
 }
 
+// The form's field check; a refusal is shown where it belongs. 1 when the field passed.
 int check_field(form_run& run, int phase) {
     if (run.form.check_callback == nullptr) return 1;
     int redraw = 0;
-    const int ok = run.form.check_callback(phase, redraw, run.key, run.field, run.edit);
+    const check_result result =
+        run.form.check_callback(phase, redraw, run.key, run.field, run.edit);
+    show_refusal(result);
     if (redraw != 0) redraw_list(run.form, run.cursor);
-    return ok;
+    return result.passed() ? 1 : 0;
 }
 
 // Redraws the list after a page change.
@@ -570,9 +573,11 @@ int check_key(form_run& run) {
     if (run.key != key_none) {
         char_list field_chars{};
         run.form.char_list_callback(run.field, field_chars);
-        if (check_chars(field_chars, run.edit) != 1) return 0;
+        const check_result chars = check_chars(field_chars, run.edit);
+        show_refusal(chars);
+        if (!chars.passed()) return 0;
     }
-    const int ok = check_field(run, run.key == key_none ? 3 : 2);
+    const int ok = check_field(run, run.key == key_none ? check_on_idle : check_on_key);
     if (ok == 1 && run.key != key_none) {
         copy_text(run.accepted, run.edit);
         put_value(field_value(run.field), run.edit);
@@ -587,7 +592,7 @@ void turn(form_run& run) {
     build_editor_chars(run);
     show_prompts(run);
     place_field(run);
-    if (edits_text(run) && checked_key(run.key)) check_field(run, 1);
+    if (edits_text(run) && checked_key(run.key)) check_field(run, check_on_entry);
 
     run.key = read_next_key(run);
     if (run.key != key_none) clear_area(area_form_error);

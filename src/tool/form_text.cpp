@@ -18,8 +18,6 @@
 #include "forms/rules.hpp"
 #include "forms/tables.hpp"
 #include "print/listing.hpp"
-#include "screen/areas.hpp"
-#include "screen/messages.hpp"
 
 namespace trvpg {
 
@@ -421,7 +419,7 @@ bool chars_allowed(int form, int field, const char* text) {
     } else {
         chars_digit_space(list);
     }
-    return check_chars(list, text) == 1;
+    return check_chars(list, text).passed();
 }
 
 // The numeric rule of a network form field. The identity items show the network's National
@@ -450,7 +448,7 @@ void check_field(checker& out, int form, int item, int field) {
         return;
     }
     if (form == network_form_number) {
-        if (check_number(text, network_rule(field)) == 1) {
+        if (check_number(text, network_rule(field))) {
             std::strcpy(field_value(field), text);
         } else {
             out.add(form, item, 0, name + ": not accepted (" + prompt_of(field) + ")");
@@ -465,17 +463,6 @@ void check_field(checker& out, int form, int item, int field) {
     }
 }
 
-// The text a refusal left in an area of the memory screen.
-std::string area_text(int area) {
-    const rect& r = screen_area[static_cast<std::size_t>(area)];
-    std::string s;
-    for (int c = r.left; c <= r.right; ++c)
-        s += static_cast<char>(platform::video().cells[r.top][c].ch);
-    while (!s.empty() && s.front() == ' ')
-        s.erase(s.begin());
-    return trimmed(s);
-}
-
 void check_table(checker& out, int form, int item, int table) {
     const table_def& def = table_defs[static_cast<std::size_t>(table)];
     const std::string label = form_for_number(form).items[item].label;
@@ -488,18 +475,18 @@ void check_table(checker& out, int form, int item, int table) {
                 label + " row " + std::to_string(r) + " " + cell.heading + " " + trimmed(text);
             char_list list{};
             def.cell_char_list_callback(table, c, list);
-            if (check_chars(list, text) != 1) {
+            if (!check_chars(list, text).passed()) {
                 out.add(form, item, r, name + ": characters not allowed (" + cell.prompt + ")");
                 continue;
             }
-            clear_area(area_error_detail);
             int redraw = 0;
-            if (def.cell_check_callback(2, redraw, r, c, text) == 1) {
+            const check_result result = def.cell_check_callback(check_on_key, redraw, r, c, text);
+            if (result.passed()) {
                 std::strcpy(table_cell_value(table, r, c), text);
                 continue;
             }
-            std::string why = trimmed(def.check_message);
-            const std::string detail = area_text(area_error_detail);
+            std::string why = trimmed(result.message);
+            const std::string detail = trimmed(result.detail.data());
             if (!detail.empty()) why += ": " + detail;
             out.add(form, item, r, name + ": " + why + " (" + cell.prompt + ")");
         }
