@@ -305,8 +305,9 @@ void form_to_table(const form_def& form, const table_link& link) {
         row_to_entry(link, r);
 }
 
-// The network identity: kind "N" with the National Network Number in the last character of
-// the value, "R" with the Regional Operator Identity in all three, "D" for neither.
+// The network identity: identity_national with the National Network Number in the last
+// character of the value, identity_regional with the Regional Operator Identity in all three,
+// identity_none for neither.
 void identity_to_form(const form_def& form) {
     std::strcpy(field_value(fld_national_network), "0");
     std::strcpy(field_value(fld_regional_operator), "000");
@@ -314,10 +315,10 @@ void identity_to_form(const form_def& form) {
     char value[4];
     get_radio_field(pf_identity_kind, personality_set, kind);
     get_radio_field(pf_identity_value, personality_set, value);
-    if (kind[0] == 'N') {
+    if (kind[0] == identity_national[0]) {
         item_of(form, pers_national_network).kind = option_on;
         field_value(fld_national_network)[0] = value[2];
-    } else if (kind[0] == 'R') {
+    } else if (kind[0] == identity_regional[0]) {
         item_of(form, pers_regional_operator).kind = option_on;
         std::strcpy(field_value(fld_regional_operator), value);
     }
@@ -326,13 +327,13 @@ void identity_to_form(const form_def& form) {
 void form_to_identity(const form_def& form) {
     if (is_on(form, pers_national_network)) {
         const char value[4] = {'0', '0', field_value(fld_national_network)[0], '\0'};
-        put_radio_field(pf_identity_kind, personality_set, "N");
+        put_radio_field(pf_identity_kind, personality_set, identity_national);
         put_radio_field(pf_identity_value, personality_set, value);
     } else if (is_on(form, pers_regional_operator)) {
-        put_radio_field(pf_identity_kind, personality_set, "R");
+        put_radio_field(pf_identity_kind, personality_set, identity_regional);
         put_radio_field(pf_identity_value, personality_set, field_value(fld_regional_operator));
     } else {
-        put_radio_field(pf_identity_kind, personality_set, "D");
+        put_radio_field(pf_identity_kind, personality_set, identity_none);
     }
 }
 

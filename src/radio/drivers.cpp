@@ -168,8 +168,8 @@ std::int16_t check_required_data() {
     if (serial(sf_serial_number).substr(0, 10).find(' ') != std::string::npos) return -1;
     const char personality_kind = personality(pf_identity_kind)[0];
     const char network_kind = network(nf_identity_kind)[0];
-    if (personality_kind == 'D') return -2;
-    if (network_kind == 'D') return -3;
+    if (personality_kind == identity_none[0]) return -2;
+    if (network_kind == identity_none[0]) return -3;
     if (personality_kind != network_kind) return -4;
     return 0;
 }

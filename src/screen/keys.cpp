@@ -12,6 +12,7 @@ namespace trvpg {
 
 std::int16_t key_poll_mode = 0;
 std::int16_t case_preserve = 0;
+std::int16_t help_topic = 0;
 
 namespace {
 
@@ -107,6 +108,7 @@ void set_help_viewer(help_viewer_fn viewer) {
 void reset_keys() {
     key_poll_mode = 0;
     case_preserve = 0;
+    help_topic = 0;
     help_viewer = no_help;
 }
 
