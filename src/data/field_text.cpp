@@ -27,6 +27,12 @@ std::int16_t field_number(const std::string& text, int first, int count) {
     return field_number(text.substr(from, static_cast<std::size_t>(count)));
 }
 
+std::string trimmed(std::string_view text) {
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return std::string(text);
+}
+
 std::string decimal(long value, int width) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%0*ld", width, value);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace trvpg {
 
@@ -12,6 +13,8 @@ namespace trvpg {
 std::int16_t field_number(const std::string& text);
 // The same on characters first to first + count - 1 (counted from 1).
 std::int16_t field_number(const std::string& text, int first, int count);
+// text without the blanks at its end: fixed-width field and screen texts are padded with them.
+std::string trimmed(std::string_view text);
 // value in decimal with leading zeros to width digits (more when it is larger).
 std::string decimal(long value, int width);
 

@@ -10,6 +10,7 @@
 #define TOML_ENABLE_FORMATTERS 0
 #include <toml++/toml.h>
 
+#include "data/field_text.hpp"
 #include "data/radio_data.hpp"
 #include "editors/conversions.hpp"
 #include "forms/checks.hpp"
@@ -39,12 +40,6 @@ std::string field_key(const form_item& item, int field) {
     while (!key.empty() && (key.back() == ' ' || key.back() == ':'))
         key.pop_back();
     return key;
-}
-
-std::string trimmed(std::string s) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
 }
 
 struct section_def {

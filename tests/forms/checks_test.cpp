@@ -1,4 +1,5 @@
 #include "forms/checks.hpp"
+#include "data/field_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +20,6 @@ namespace {
 
 using testing::attr_at;
 using testing::row_text;
-
-std::string trimmed(std::string s) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
 
 // The text of an area's one line as show_message writes it (from one column in).
 std::string area_text(int area) {

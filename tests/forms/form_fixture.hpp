@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "data/field_text.hpp"
 #include "forms/form.hpp"
 #include "forms/form_numbers.hpp"
 #include "screen/areas.hpp"
@@ -30,12 +31,6 @@ constexpr std::uint8_t scan_ctrl_end = 0x75;
 constexpr std::uint8_t scan_ctrl_home = 0x77;
 
 inline constexpr std::int16_t no_rules[] = {list_end};
-
-inline std::string trimmed(std::string s) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
 
 // The label on a screen row of the list, and the value column of the row.
 inline std::string label_at(int row) {
