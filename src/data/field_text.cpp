@@ -9,7 +9,7 @@ namespace trvpg {
 std::int16_t field_number(const std::string& text) {
     std::size_t i = 0;
     // As the standard text-to-integer conversion: leading white space is skipped.
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
         ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';

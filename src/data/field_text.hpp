@@ -8,8 +8,8 @@
 
 namespace trvpg {
 
-// The decimal value of the leading digits after an optional sign, as a 16-bit number; 0 when
-// there are none.
+// The number in a record's field: the decimal value of the leading digits after white space
+// and an optional sign, as a 16-bit number (the codeplug's words); 0 when there are none.
 std::int16_t field_number(const std::string& text);
 // The same on characters first to first + count - 1 (counted from 1).
 std::int16_t field_number(const std::string& text, int first, int count);

@@ -3,9 +3,9 @@
 // option item, and a table held as a count field and a run of entry fields.
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cstring>
 
+#include "data/field_text.hpp"
 #include "data/fields.hpp"
 #include "data/radio_data.hpp"
 #include "editors/conversions.hpp"
@@ -204,12 +204,9 @@ bool is_on(const form_def& form, int item) {
     return item_of(form, item).kind == option_on;
 }
 
-// The number in a field's text as the record holds it: the decimal value of its leading
-// digits, 0 when there are none.
+// The number in a field's text as the record holds it.
 int field_count(int record) {
-    char text[entry_width_max + 1];
-    get_radio_field(record, personality_set, text);
-    return static_cast<int>(std::strtol(text, nullptr, 10));
+    return field_number(radio_field(record, personality_set));
 }
 
 // Rows of the table that the conversion may fill: no more than the table holds, and no more

@@ -51,17 +51,6 @@ bool find_run(const char* text, int width, int& first, int& last) {
     return true;
 }
 
-// The value of a run of digits, false when it does not fit in 32 bits.
-bool digits_value(const char* digits, int count, std::int64_t& value) {
-    value = 0;
-    for (int i = 0; i < count; ++i) {
-        if (!is_digit(digits[i])) return false;
-        value = value * 10 + (digits[i] - '0');
-        if (value > INT32_MAX) return false;
-    }
-    return true;
-}
-
 bool in_rule(std::int64_t v, const numeric_rule& r) {
     if (v < r.minimum || v > r.maximum) return false;
     if (r.step == 0) return v == r.minimum;
@@ -73,7 +62,7 @@ bool check_whole_number(char* text, int width, const numeric_rule& r) {
     int last = 0;
     if (!find_run(text, width, first, last)) return false;
     std::int64_t v = 0;
-    if (!digits_value(text + first, last - first, v) || !in_rule(v, r)) return false;
+    if (!digits_number(text + first, last - first, v) || !in_rule(v, r)) return false;
     // Right-aligned and zero-filled: the run keeps its own digits.
     const int length = last - first;
     std::memmove(text + width - length, text + first, static_cast<std::size_t>(length));
@@ -123,8 +112,8 @@ bool check_decimal_number(char* text, int width, const numeric_rule& r) {
 
     std::int64_t whole = 0;
     std::int64_t fraction = 0;
-    if (!digits_value(canonical, integer_places, whole) ||
-        !digits_value(canonical + integer_places + 1, decimals, fraction))
+    if (!digits_number(canonical, integer_places, whole) ||
+        !digits_number(canonical + integer_places + 1, decimals, fraction))
         return false;
     std::int64_t scale = 1;
     for (int i = 0; i < decimals; ++i)
@@ -158,22 +147,25 @@ bool one_of(const char* text, std::initializer_list<const char*> values) {
     return false;
 }
 
-// The number of a text of digits; blanks and other characters count as nothing.
-int text_number(const char* text) {
-    int n = 0;
-    for (; *text != '\0'; ++text) {
-        if (is_digit(*text)) n = n * 10 + (*text - '0');
-    }
-    return n;
+// The number in a form value: its leading digits after blanks, 0 without any. The offset
+// taken on entering its field is the value as loaded, not yet checked.
+std::int64_t leading_number(const char* text) {
+    while (*text == ' ')
+        ++text;
+    int count = 0;
+    while (is_digit(text[count]) && count < 9)
+        ++count;
+    std::int64_t value = 0;
+    digits_number(text, count, value);
+    return value;
 }
 
-// A channel number moved with the offset, within 0 to 1024, as four zero-filled digits.
-void shift_channel(char* text, int old_offset, int new_offset) {
-    if (std::strlen(text) != 4) return;
-    for (int i = 0; i < 4; ++i) {
-        if (!is_digit(text[i])) return;
-    }
-    int v = text_number(text) - old_offset + new_offset;
+// A channel number of four digits moved with the offset, within 0 to 1024, as four
+// zero-filled digits; any other text stays as it is.
+void shift_channel(char* text, std::int64_t old_offset, std::int64_t new_offset) {
+    std::int64_t channel = 0;
+    if (std::strlen(text) != 4 || !digits_number(text, 4, channel)) return;
+    std::int64_t v = channel - old_offset + new_offset;
     if (v > 1024) v = 1024;
     if (v < 0) v = 0;
     for (int i = 3; i >= 0; --i, v /= 10)
@@ -182,8 +174,8 @@ void shift_channel(char* text, int old_offset, int new_offset) {
 
 // Every used channel of the Channel Table and the Fallback Control Channel follow the offset.
 void shift_channels(const char* new_offset_text) {
-    const int old_offset = text_number(offset_before_edit);
-    const int new_offset = text_number(new_offset_text);
+    const std::int64_t old_offset = leading_number(offset_before_edit);
+    const std::int64_t new_offset = leading_number(new_offset_text);
     // Only the rows the table can hold, whatever count a loaded file gave.
     int rows = tables[table_channels].rows_in_use;
     if (rows > table_defs[table_channels].max_rows) rows = table_defs[table_channels].max_rows;
@@ -279,6 +271,16 @@ bool editable_field(const form_def& form, const form_cursor& cursor) {
 }
 
 }  // namespace
+
+bool digits_number(const char* text, int count, std::int64_t& value) {
+    value = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!is_digit(text[i])) return false;
+        value = value * 10 + (text[i] - '0');
+        if (value > INT32_MAX) return false;
+    }
+    return true;
+}
 
 check_result refusal(std::int16_t refusals, int area, const char* message) {
     check_result r;

@@ -25,6 +25,12 @@ check_result check_chars(const char_list& list, const char* text);
 // false and text unchanged otherwise.
 bool check_number(char* text, int rule);
 
+// The value of the count characters at text when every one is a digit (no characters give 0);
+// false when one is not, or the value does not fit in 32 bits. This is the strict reader of
+// the form checks, which take a number only where the whole text is one; the number in a
+// record's field (leading digits, a sign, 16 bits) is data/'s field_number.
+bool digits_number(const char* text, int count, std::int64_t& value);
+
 // A refusal with its message for area.
 check_result refusal(std::int16_t refusals, int area, const char* message);
 // Shows a refusal as the forms do: its detail in area_error_detail, its message in its area.

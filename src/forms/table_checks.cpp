@@ -1,7 +1,7 @@
 // The characters each cell accepts and the check of each table's cells when the cursor
 // leaves them.
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "forms/checks.hpp"
@@ -106,10 +106,13 @@ check_result check_call_parameters(int table, int row, int column, char* edit_te
     field_text other{};
     std::strncpy(other.data(), table_cell_value(table, 1, other_column), field_width_max);
     if (refusals == 0 && check_cell_number(table, other_column, other.data())) {
-        const long value = std::strtol(edit_text, nullptr, 10);
-        const long other_value = std::strtol(other.data(), nullptr, 10);
-        const long base = column == 1 ? value : other_value;
-        const long high = column == 1 ? other_value : value;
+        // Both texts are the canonical digits check_number leaves.
+        std::int64_t value = 0;
+        std::int64_t other_value = 0;
+        digits_number(edit_text, static_cast<int>(std::strlen(edit_text)), value);
+        digits_number(other.data(), static_cast<int>(std::strlen(other.data())), other_value);
+        const std::int64_t base = column == 1 ? value : other_value;
+        const std::int64_t high = column == 1 ? other_value : value;
         if (base > high) refusals = refused_base_above_high;
     }
     return finish_check(table, row, column, refusals, edit_text, typed.data());

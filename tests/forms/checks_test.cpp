@@ -29,6 +29,32 @@ std::string area_text(int area) {
 
 using testing::number_case;
 
+TEST(digits_number, takes_a_text_only_when_every_character_is_a_digit) {
+    struct digits_case {
+        const char* text;
+        bool taken;
+        std::int64_t value;
+    };
+    const digits_case cases[] = {
+        {"0150", true, 150},
+        {"", true, 0},
+        {" 150", false, 0},
+        {"15 ", false, 0},
+        {"1.5", false, 0},
+        {"-1", false, 0},
+        {"2147483647", true, INT32_MAX},
+        {"2147483648", false, 0},
+    };
+    for (const digits_case& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.text + "'");
+        std::int64_t value = -1;
+        EXPECT_EQ(digits_number(c.text, static_cast<int>(std::strlen(c.text)), value), c.taken);
+        if (c.taken) {
+            EXPECT_EQ(value, c.value);
+        }
+    }
+}
+
 TEST(check_number, accepts_reformats_or_refuses_leaving_text_alone) {
     for (const number_case& c : testing::number_cases) {
         char text[edit_text_size];
@@ -239,6 +265,20 @@ TEST_F(checks_test, a_new_offset_moves_the_used_channels_and_the_fallback_channe
     EXPECT_EQ(redraw, 0);
     EXPECT_STREQ(table_cell_value(table_channels, 1, 1), "0250");
     EXPECT_STREQ(field_value(fld_numeric_offset), "0150");
+}
+
+TEST_F(checks_test, the_shift_takes_a_loaded_offset_by_its_leading_digits) {
+    // A file may hold an offset that the form never checked, and channels that are not numbers.
+    set_value(fld_numeric_offset, " 1 0");
+    tables[table_channels].rows_in_use = 2;
+    std::strcpy(table_cell_value(table_channels, 1, 1), "0200");
+    std::strcpy(table_cell_value(table_channels, 2, 1), "01A0");
+
+    EXPECT_EQ(check(check_on_entry, fld_numeric_offset, " 1 0"), 1);
+    EXPECT_EQ(check(check_on_key, fld_numeric_offset, "0051"), 1);
+    EXPECT_STREQ(table_cell_value(table_channels, 1, 1), "0250");  // 200 - 1 + 51
+    EXPECT_STREQ(table_cell_value(table_channels, 2, 1), "01A0");
+    EXPECT_STREQ(field_value(fld_fallback_channel), "0350");
 }
 
 TEST_F(checks_test, the_shift_stays_inside_the_channel_table) {
