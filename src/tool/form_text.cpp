@@ -150,6 +150,15 @@ void append_item(std::string& out, const form_def& form, const text_item& t) {
 
 // Reading the text.
 
+// The numeric rule of a network form field. The identity items show the network's National
+// Network Number and Regional Operator Identity, whose ranges are those of the personality
+// form's identity fields.
+int network_rule(int field) {
+    if (field == fld_relinquish_initial) return field_defs[fld_national_network].rule;
+    if (field == fld_relinquish_secondary) return field_defs[fld_regional_operator].rule;
+    return field_defs[field].rule;
+}
+
 struct reader {
     const std::string& name;
     problem_list& problems;
@@ -170,11 +179,46 @@ bool printable(const std::string& text) {
     return true;
 }
 
-// The text of a string node, padded with blanks to width; false with a problem when it is
-// not a string, too wide or holds characters that are not printable.
-bool fixed_text(reader& in, const toml::node& node, int width, const std::string& what, char* out) {
-    const std::optional<std::string> value = node.value<std::string>();
-    if (!node.is_string() || !value) {
+constexpr int not_a_number = -1;
+
+// The numeric rule of a field that holds a number, which the text may give without quotes;
+// not_a_number for the others.
+int number_rule(int form, int field) {
+    const std::int16_t kind = field_defs[field].kind;
+    if (kind != input_number && kind != input_offset && kind != input_decimal &&
+        kind != input_one_or_five)
+        return not_a_number;
+    return form == network_form_number ? network_rule(field) : field_defs[field].rule;
+}
+
+// An integer as the fixed-width text the form shows for it: as check_number writes it where
+// the rule takes it; a whole number outside the rule zero-filled to the width, as the rule
+// writes the numbers it takes; anything else as typed. The form's checks judge it later.
+std::string number_text(std::int64_t value, int width, int rule) {
+    std::string text = std::to_string(value);
+    if (static_cast<int>(text.size()) > width) return text;
+    char canonical[edit_text_size];
+    std::snprintf(canonical, sizeof canonical, "%-*s", width, text.c_str());
+    if (check_number(canonical, rule)) return canonical;
+    if (value < 0 || rule < 0 || rule >= numeric_rule_count ||
+        numeric_rules[static_cast<std::size_t>(rule)].decimals != 0)
+        return text;
+    std::snprintf(canonical, sizeof canonical, "%0*lld", width, static_cast<long long>(value));
+    return canonical;
+}
+
+// The text of a string node (or, where the field holds a number of the rule, of an integer
+// node), padded with blanks to width; false with a problem when it is neither, too wide or
+// holds characters that are not printable.
+bool fixed_text(reader& in, const toml::node& node, int width, int rule, const std::string& what,
+                char* out) {
+    std::optional<std::string> value;
+    if (rule != not_a_number && node.is_integer()) {
+        value = number_text(node.value<std::int64_t>().value_or(0), width, rule);
+    } else if (node.is_string()) {
+        value = node.value<std::string>();
+    }
+    if (!value) {
         in.add(line_of(node), what + ": a text in quotes is wanted");
         return false;
     }
@@ -234,8 +278,8 @@ void read_rows(reader& in, int number, int table, const toml::node& node,
                 in.add(line_of(row_node), row_name + ": missing column \"" + cell.heading + "\"");
                 continue;
             }
-            fixed_text(in, *value, cell.width, row_name + " " + cell.heading,
-                       table_cell_value(table, r, c));
+            fixed_text(in, *value, cell.width, cell.kind == cell_number ? cell.rule : not_a_number,
+                       row_name + " " + cell.heading, table_cell_value(table, r, c));
         }
     }
 }
@@ -244,8 +288,8 @@ void read_rows(reader& in, int number, int table, const toml::node& node,
 void read_values(reader& in, const form_item& it, const toml::node& node,
                  const std::string& label) {
     if (it.first == it.last) {
-        fixed_text(in, node, static_cast<int>(std::strlen(field_value(it.first))), label,
-                   field_value(it.first));
+        fixed_text(in, node, static_cast<int>(std::strlen(field_value(it.first))),
+                   number_rule(in.form_number, it.first), label, field_value(it.first));
         return;
     }
     const toml::table* parts = node.as_table();
@@ -267,8 +311,8 @@ void read_values(reader& in, const form_item& it, const toml::node& node,
             in.add(line_of(node), label + ": missing field \"" + key + "\"");
             continue;
         }
-        fixed_text(in, *value, static_cast<int>(std::strlen(field_value(f))), label + " " + key,
-                   field_value(f));
+        fixed_text(in, *value, static_cast<int>(std::strlen(field_value(f))),
+                   number_rule(in.form_number, f), label + " " + key, field_value(f));
     }
 }
 
@@ -415,15 +459,6 @@ bool chars_allowed(int form, int field, const char* text) {
         chars_digit_space(list);
     }
     return check_chars(list, text).passed();
-}
-
-// The numeric rule of a network form field. The identity items show the network's National
-// Network Number and Regional Operator Identity, whose ranges are those of the personality
-// form's identity fields.
-int network_rule(int field) {
-    if (field == fld_relinquish_initial) return field_defs[fld_national_network].rule;
-    if (field == fld_relinquish_secondary) return field_defs[fld_regional_operator].rule;
-    return field_defs[field].rule;
 }
 
 void check_field(checker& out, int form, int item, int field) {
