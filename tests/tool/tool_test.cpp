@@ -8,7 +8,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "data/fields.hpp"
@@ -260,10 +259,16 @@ TEST_F(tool_test, import_refuses_and_reformats_numbers_as_the_forms_do) {
 // The text with every quoted run of digits after the line's first "[section]" given as a
 // TOML integer (without its leading zeros, which TOML integers may not have).
 std::string with_integers(const std::string& text, const std::string& section) {
-    const std::size_t from = text.find(section);
-    std::string out = text.substr(0, from);
-    const std::regex digits("= \"0*([0-9]+)\"");
-    out += std::regex_replace(text.substr(from), digits, "= $1");
+    std::string out = text;
+    for (std::size_t at = out.find("= \"", out.find(section)); at != std::string::npos;
+         at = out.find("= \"", at + 1)) {
+        const std::size_t first = at + 3;
+        const std::size_t end = out.find('"', first);
+        const std::string value = out.substr(first, end - first);
+        if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos) continue;
+        const std::size_t lead = std::min(value.find_first_not_of('0'), value.size() - 1);
+        out.replace(at, end + 1 - at, "= " + value.substr(lead));
+    }
     return out;
 }
 
