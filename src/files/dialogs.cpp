@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/field_text.hpp"
 #include "data/radio_data.hpp"
 #include "platform/dos.hpp"
 #include "platform/dos_files.hpp"
@@ -82,12 +83,6 @@ struct dialog {
 
 // What a listing shows of the names that match its pattern.
 enum class list_kind { all, directories, plain_directories_and_files };
-
-std::string trimmed(std::string_view text) {
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return std::string(text);
-}
 
 // Copies text into a buffer of capacity characters plus the NUL; false (buffer unchanged) if
 // it does not fit.

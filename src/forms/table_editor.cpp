@@ -158,13 +158,16 @@ void show_prompts(const table_cell& cell) {
     show_message(cell.prompt2, area_question2);
 }
 
-// The cell check in phase 2; stores the edit text into the cell when it is accepted.
+// The cell check of a key; stores the edit text into the cell when it is accepted, shows the
+// refusal otherwise.
 bool check_cell(table_run& run) {
     int redraw = 0;
-    const int ok = run.def.cell_check_callback(2, redraw, run.row, run.column, run.edit);
-    if (ok) std::strcpy(run.value(), run.edit);
+    const check_result result =
+        run.def.cell_check_callback(check_on_key, redraw, run.row, run.column, run.edit);
+    if (result.passed()) std::strcpy(run.value(), run.edit);
+    show_refusal(result);
     if (redraw) draw_table(run, run.first_screen_row());
-    return ok != 0;
+    return result.passed();
 }
 
 void copy_row(int table, int to, int from) {
@@ -403,7 +406,9 @@ void table_turn(table_run& run, key_code& last_key) {
         clear_area(area_form_error);
         char_list list{};
         run.def.cell_char_list_callback(run.table, run.column, list);
-        accepted = check_chars(list, run.edit) != 0;
+        const check_result chars = check_chars(list, run.edit);
+        show_refusal(chars);
+        accepted = chars.passed();
     }
     if (accepted && is_checked(key)) accepted = check_cell(run);
     if (accepted && key != key_none) std::strcpy(run.accepted, run.edit);

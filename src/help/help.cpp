@@ -13,7 +13,6 @@
 
 namespace trvpg {
 
-std::int16_t help_topic = 0;
 char help_directory[help_directory_max + 1] = "";
 
 namespace {
@@ -317,7 +316,6 @@ int help_texts_present(const char* directory) {
 }
 
 void reset_help() {
-    help_topic = 0;
     help_directory[0] = '\0';
     saved_screen = help_save_buffer{};
 }

@@ -10,6 +10,9 @@
 
 namespace trvpg {
 
+// The emulated radio keeps the same EEPROM that the link reads and programs.
+static_assert(codeplug_size == platform::radio_eeprom_size);
+
 codeplug_bytes codeplug_image{};
 std::array<std::uint8_t, frame_length> link_frame{};
 

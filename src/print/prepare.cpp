@@ -6,24 +6,17 @@
 
 namespace trvpg {
 
-namespace {
-
-// The identity kind of a network that is not enabled.
-constexpr const char* not_enabled_kind = "D";
-
-}  // namespace
-
 int prepare_listing_page(int form_number) {
     switch (form_number) {
         case serial_form_number:
             serial_to_form();
             return 1;
         case personality_form_number:
-            if (radio_field(pf_identity_kind, personality_set) == not_enabled_kind) return 0;
+            if (radio_field(pf_identity_kind, personality_set) == identity_none) return 0;
             personality_to_form(form_number);
             return 1;
         case network_form_number:
-            if (network_field(nf_identity_kind) == not_enabled_kind) return 0;
+            if (network_field(nf_identity_kind) == identity_none) return 0;
             network_to_form(form_number);
             return 1;
         default:

@@ -26,6 +26,23 @@ constexpr int required_columns = 80;
 // Cells of the second line of a refusal: area_error_detail after its indent.
 constexpr std::size_t detail_width = area_cells(area_error_detail) - 1;
 
+// Where the texts of the title screen stand.
+struct screen_place {
+    int row;
+    int column;
+};
+constexpr screen_place title_maker{7, 33};
+constexpr screen_place title_program{17, 19};
+constexpr screen_place title_version_label{20, 15};
+constexpr screen_place title_version{20, 24};
+constexpr screen_place title_date{20, 56};
+constexpr screen_place title_continue{22, 27};
+constexpr screen_place title_copyright{24, 12};
+
+void write_at(screen_place place, const char* text) {
+    write_text_normal(place.row, place.column, text);
+}
+
 void on_break(int) {
     break_handler();
 }
@@ -78,13 +95,13 @@ bool install_break_trap() {
 
 void show_title_screen() {
     clear_screen();
-    write_text_normal(7, 33, "KELVANOR LTD.");
-    write_text_normal(17, 19, "MPT1327 TRV8400 Radio Programmer - PKX2207");
-    write_text_normal(20, 15, "Version : ");
-    write_text_normal(20, 24, program_version);
-    write_text_normal(20, 56, program_date);
-    write_text_normal(22, 27, "Press Any Key To Continue");
-    write_text_normal(24, 12, "Copyright (C) KELVANOR LTD. 1992. All rights reserved.");
+    write_at(title_maker, "KELVANOR LTD.");
+    write_at(title_program, "MPT1327 TRV8400 Radio Programmer - PKX2207");
+    write_at(title_version_label, "Version : ");
+    write_at(title_version, program_version);
+    write_at(title_date, program_date);
+    write_at(title_continue, "Press Any Key To Continue");
+    write_at(title_copyright, "Copyright (C) KELVANOR LTD. 1992. All rights reserved.");
 }
 
 int run_session() {

@@ -1,4 +1,5 @@
 #include "files/dialogs.hpp"
+#include "data/field_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +24,6 @@ using testing::row_text;
 constexpr std::uint8_t scan_up = 0x48;
 constexpr std::uint8_t scan_down = 0x50;
 constexpr std::uint8_t scan_back_tab = 0x0F;
-
-std::string trimmed(std::string s) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
 
 class dialogs_test : public testing::disk_test {
   protected:

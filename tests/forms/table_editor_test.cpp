@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/field_text.hpp"
 #include "forms/checks.hpp"
 #include "forms/tables.hpp"
 #include "screen/areas.hpp"
@@ -24,12 +25,6 @@ constexpr std::uint8_t line_horizontal = 0xC4;
 constexpr std::uint8_t line_vertical = 0xB3;
 constexpr std::uint8_t line_down_join = 0xC2;
 constexpr std::uint8_t line_cross = 0xC5;
-
-std::string trimmed(std::string s) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
 
 class table_editor_test : public testing::screen_test {
   protected:

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "data/defaults.hpp"
+#include "data/field_text.hpp"
 #include "data/radio_data.hpp"
 #include "link/codeplug_file.hpp"
 #include "link/link.hpp"
@@ -40,11 +41,6 @@ using testing::set_p;
 
 const fs::path samples = fs::path(TRVPG_SOURCE_DIR) / "samples";
 
-std::string trimmed(std::string s) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
 // The result line and the line beneath it.
 std::string result_line() {
     return trimmed(row_text(2, 42, 79));
