@@ -17,7 +17,6 @@
 #include "forms/form_numbers.hpp"
 #include "forms/rules.hpp"
 #include "forms/tables.hpp"
-#include "print/listing.hpp"
 #include "screen/areas.hpp"
 #include "screen/messages.hpp"
 

@@ -1,10 +1,16 @@
-// The network data form, filled from network_data for its listing; it is never edited.
+// The conversions between network_data and the values of the network data form, which the
+// listings show and the tool's text form reads back.
 #include <cstring>
+
+#include <array>
+#include <cstdint>
+#include <string>
 
 #include "data/fields.hpp"
 #include "data/radio_data.hpp"
+#include "editors/conversions.hpp"
+#include "forms/form.hpp"
 #include "forms/form_numbers.hpp"
-#include "print/listing.hpp"
 
 namespace trvpg {
 
@@ -42,7 +48,7 @@ constexpr std::array<network_flag, 5> network_flags{{
     {nf_registration, net_registration},
 }};
 
-// The identity kind of a network with neither identity.
+// The identity kind of a personality or network with neither identity.
 constexpr const char* not_enabled_kind = "D";
 
 void set_spaces(int field, int width) {
@@ -52,6 +58,14 @@ void set_spaces(int field, int width) {
 }
 
 }  // namespace
+
+bool personality_enabled() {
+    return radio_field(pf_identity_kind, personality_set) != not_enabled_kind;
+}
+
+bool network_enabled() {
+    return network_field(nf_identity_kind) != not_enabled_kind;
+}
 
 void network_to_form(int form_number) {
     const form_def& form = form_for_number(form_number);
