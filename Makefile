@@ -71,7 +71,7 @@ deb:
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.hpp')
 
-# The checks CI makes besides the tests: formatting, and the include directions of src/.
+# The checks CI makes besides the tests: formatting, and the include rules of src/.
 lint: check-format check-includes
 
 check-format:
