@@ -58,6 +58,8 @@ check src/radio/drivers.cpp '#include "platform/serial.hpp"' 'src/radio/ must no
 check src/forms/engine.cpp '#include "shell/main_menu.hpp"' 'src/forms/ must not include shell/'
 check src/newfolder/a.cpp '#include "data/fields.hpp"' 'folder src/newfolder/ has no rule'
 check src/radio/drivers.cpp '#include "nowhere/a.hpp"' '"nowhere/a.hpp" is not a header of src/'
+check src/radio/eraser.cpp '#include "screen/messages.hpp"' 'src/radio/ includes screen/ only in radio/drivers.cpp radio/progress.cpp'
+check src/radio/progress.cpp '#include "screen/messages.hpp"' pass
 # The front ends do not include each other.
 check src/shell/main_menu.cpp '#include "tool/tool.hpp"' 'src/shell/ must not include tool/'
 check src/tool/main.cpp '#include "shell/startup.hpp"' 'src/tool/ must not include shell/'
