@@ -251,10 +251,12 @@ TEST_F(config_test, the_installed_help_texts_serve_only_without_help_file_path_o
 }
 
 TEST_F(config_test, the_example_file_names_every_key_and_changes_nothing) {
-    std::ifstream in(std::string(TRVPG_SOURCE_DIR) + "/doc/DURAZ.CFG", std::ios::binary);
+    // The example as installed, with the paths of the build's prefix filled in.
+    std::ifstream in(std::string(TRVPG_BUILD_DIR) + "/doc/DURAZ.CFG", std::ios::binary);
     ASSERT_TRUE(in);
     const std::string example((std::istreambuf_iterator<char>(in)),
                               std::istreambuf_iterator<char>());
+    EXPECT_EQ(example.find('@'), std::string::npos) << "a path left unfilled";
     for (const char* key :
          {"\n# printer_port ", "\n# serial_port ", "\n# help_file_path ", "\n# data_file_path ",
           "\n# serial_device ", "\n# radio_emulator ", "\n# printer_command ", "\n# link_trace ",

@@ -47,8 +47,7 @@ TEST_F(menu_help_test, each_help_menu_has_help_on_the_keys_its_menu_uses) {
     const struct {
         int topic;
         const menu_def& menu;
-    } menus[] = {
-        {1, main_menu}, {2, read_write_menu_def}, {3, edit_menu_def}, {4, print_menu_def}};
+    } menus[] = {{1, main_menu}, {2, read_write_menu_def}, {3, edit_menu_def}, {4, print_menu_def}};
     for (const auto& m : menus) {
         SCOPED_TRACE(m.menu.title);
         // F1 is the menu's own HELP; F10 leaves.

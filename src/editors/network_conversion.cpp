@@ -1,10 +1,16 @@
-// The network data form, filled from network_data for its listing; it is never edited.
+// The conversions between network_data and the values of the network data form, which the
+// listings show and the tool's text form reads back.
 #include <cstring>
+
+#include <array>
+#include <cstdint>
+#include <string>
 
 #include "data/fields.hpp"
 #include "data/radio_data.hpp"
+#include "editors/conversions.hpp"
+#include "forms/form.hpp"
 #include "forms/form_numbers.hpp"
-#include "print/listing.hpp"
 
 namespace trvpg {
 
@@ -49,6 +55,14 @@ void set_spaces(int field, int width) {
 }
 
 }  // namespace
+
+bool personality_enabled() {
+    return radio_field(pf_identity_kind, personality_set) != identity_none;
+}
+
+bool network_enabled() {
+    return network_field(nf_identity_kind) != identity_none;
+}
 
 void network_to_form(int form_number) {
     const form_def& form = form_for_number(form_number);
