@@ -11,6 +11,7 @@
 #include "platform/dos_files.hpp"
 #include "print/settings.hpp"
 #include "radio/settings.hpp"
+#include "records/settings.hpp"
 
 namespace trvpg {
 
@@ -115,6 +116,16 @@ bool starts_with(std::string_view line, std::string_view key) {
     return true;
 }
 
+// The record of radio operations: "records PATH" (an SQLite file) or "records URL" (a
+// postgresql:// server), as written; the last line wins.
+constexpr std::string_view key_records = "RECORDS";
+
+void apply_records_line(std::string_view raw) {
+    if (!starts_with(raw, key_records)) return;
+    if (raw.size() > key_records.size() && !token_end(raw[key_records.size()])) return;
+    records_settings.location = second_token(raw);
+}
+
 // The two path keys are looked up on the disk, which is slow: only the last line of each
 // counts, so their values are kept and checked once, after the whole file.
 struct keys_seen {
@@ -158,6 +169,8 @@ void apply_line(std::string_view raw, keys_seen& seen) {
         radio_settings.backup_directory = second_token(raw);
     } else if (starts_with(raw, key_quick_program)) {
         radio_settings.quick_program = capitals(second_token(raw)) == setting_yes;
+    } else {
+        apply_records_line(raw);
     }
 }
 
@@ -178,6 +191,7 @@ void reset_installed_help_directory() {
 void read_configuration() {
     link_settings = link_host_settings{};
     reset_radio_settings();
+    reset_records_settings();
     printer_command.clear();
     keys_seen seen;
 
