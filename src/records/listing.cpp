@@ -91,7 +91,8 @@ std::string records_as_json(const std::vector<operation_record>& records) {
     nlohmann::json list = nlohmann::json::array();
     for (const auto& r : records) {
         nlohmann::json files = nlohmann::json::array();
-        for (const auto& f : r.data_files) files.push_back({{"path", f.path}, {"sha256", f.sha256}});
+        for (const auto& f : r.data_files)
+            files.push_back({{"path", f.path}, {"sha256", f.sha256}});
         list.push_back({{"time", r.time},
                         {"host", r.host},
                         {"port", r.port},

@@ -33,8 +33,7 @@ class postgresql_backend : public record_backend {
         if (!connect(problem)) return false;
         try {
             work_ = std::make_unique<pqxx::work>(*connection_);
-            if (for_schema)
-                work_->exec_params("SELECT pg_advisory_xact_lock($1)", schema_lock_key);
+            if (for_schema) work_->exec_params("SELECT pg_advisory_xact_lock($1)", schema_lock_key);
             return true;
         } catch (const std::exception& e) {
             failed(e, problem);

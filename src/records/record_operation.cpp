@@ -66,8 +66,7 @@ operation_record make_operation_record(const operation_facts& facts) {
     return r;
 }
 
-std::string record_operation(const operation_facts& facts,
-                             const records_host_settings& settings) {
+std::string record_operation(const operation_facts& facts, const records_host_settings& settings) {
     if (settings.location.empty()) return "";
     const operation_record record = make_operation_record(facts);
     if (record.record_key.empty()) return "not recorded: no random record key";

@@ -60,11 +60,10 @@ const std::string insert_record =
     std::string("INSERT INTO operation_records (") + record_columns +
     ") VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, $17) "
     "ON CONFLICT (record_key) DO NOTHING";
-const std::string select_records =
-    std::string("SELECT ") + record_columns +
-    " FROM operation_records"
-    " WHERE (CAST($1 AS TEXT) = '' OR serial = $1)"
-    " AND (CAST($2 AS TEXT) = '' OR recorded_at >= $2) ORDER BY id";
+const std::string select_records = std::string("SELECT ") + record_columns +
+                                   " FROM operation_records"
+                                   " WHERE (CAST($1 AS TEXT) = '' OR serial = $1)"
+                                   " AND (CAST($2 AS TEXT) = '' OR recorded_at >= $2) ORDER BY id";
 const std::string select_latest_per_radio =
     std::string("SELECT ") + record_columns +
     " FROM operation_records r WHERE r.manifest = $1 AND r.id = (SELECT MAX(s.id) FROM "
@@ -79,7 +78,8 @@ std::string with_id_column(std::string sql, const char* id) {
 
 std::string files_json(const std::vector<data_file_hash>& files) {
     nlohmann::json list = nlohmann::json::array();
-    for (const auto& f : files) list.push_back({{"path", f.path}, {"sha256", f.sha256}});
+    for (const auto& f : files)
+        list.push_back({{"path", f.path}, {"sha256", f.sha256}});
     return list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
@@ -98,12 +98,15 @@ std::vector<data_file_hash> files_of_json(const std::string& text) {
 }
 
 std::vector<std::string> record_params(const operation_record& r) {
-    return {r.record_key,    r.time,          r.host,
-            r.port,          r.user,          r.serial,
-            r.operation,     r.result,        r.detail,
-            std::to_string(r.bytes_written),  r.sha256_before,
-            r.sha256_after,  r.backup_path,   files_json(r.data_files),
-            r.manifest,      r.manifest_entry, r.version};
+    return {r.record_key,    r.time,
+            r.host,          r.port,
+            r.user,          r.serial,
+            r.operation,     r.result,
+            r.detail,        std::to_string(r.bytes_written),
+            r.sha256_before, r.sha256_after,
+            r.backup_path,   files_json(r.data_files),
+            r.manifest,      r.manifest_entry,
+            r.version};
 }
 
 operation_record record_of_row(const sql_row& row) {
@@ -178,14 +181,14 @@ int read_records(record_store& store, const std::string& sql,
                  std::string& problem) {
     record_backend& db = store.backend();
     std::vector<sql_row> rows;
-    if (!db.begin(false, problem) || !db.run(sql, params, &rows, problem) ||
-        !db.commit(problem)) {
+    if (!db.begin(false, problem) || !db.run(sql, params, &rows, problem) || !db.commit(problem)) {
         db.rollback();
         problem = "the records cannot be read: " + problem;
         return records_read_failed;
     }
     records.clear();
-    for (const auto& row : rows) records.push_back(record_of_row(row));
+    for (const auto& row : rows)
+        records.push_back(record_of_row(row));
     return records_ok;
 }
 
@@ -253,9 +256,8 @@ std::unique_ptr<record_store> open_records(const std::string& path_or_url, int b
 int add_record(record_store& store, const operation_record& record, std::string& problem) {
     record_backend& db = store.backend();
     problem.clear();
-    if (!db.begin(false, problem) || !db.run(insert_record, record_params(record), nullptr,
-                                             problem) ||
-        !db.commit(problem)) {
+    if (!db.begin(false, problem) ||
+        !db.run(insert_record, record_params(record), nullptr, problem) || !db.commit(problem)) {
         db.rollback();
         problem = "not recorded: " + problem;
         return records_write_failed;

@@ -26,7 +26,7 @@ struct operation_record {
     std::string time;        // UTC, "YYYY-MM-DDTHH:MM:SSZ"
     std::string host;        // the bench: its host name
     std::string port;        // and the port (serial device or emulated radio) of the radio
-    std::string user;  // login name
+    std::string user;        // login name
     std::string serial;
     std::string operation;  // "read", "program", "quick program", "verify", "erase", "restore"
     std::string result;     // "ok" or what went wrong, in a word or two

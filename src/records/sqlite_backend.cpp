@@ -44,8 +44,8 @@ class sqlite_backend : public record_backend {
 bool sqlite_backend::run(const std::string& sql, const std::vector<std::string>& params,
                          std::vector<sql_row>* rows, std::string& problem) {
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &statement,
-                           nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr) !=
+        SQLITE_OK) {
         problem = sqlite3_errmsg(db_);
         return false;
     }

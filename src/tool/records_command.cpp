@@ -26,9 +26,9 @@ bool valid_since(const std::string& since) {
                       digits_at(since, 5, 2) && since[7] == '-' && digits_at(since, 8, 2);
     if (!date) return false;
     if (since.size() == 10) return true;
-    return since.size() == 20 && since[10] == 'T' && digits_at(since, 11, 2) &&
-           since[13] == ':' && digits_at(since, 14, 2) && since[16] == ':' &&
-           digits_at(since, 17, 2) && since[19] == 'Z';
+    return since.size() == 20 && since[10] == 'T' && digits_at(since, 11, 2) && since[13] == ':' &&
+           digits_at(since, 14, 2) && since[16] == ':' && digits_at(since, 17, 2) &&
+           since[19] == 'Z';
 }
 
 int list_operation_records(const record_filter& filter, records_format format, std::string& out,

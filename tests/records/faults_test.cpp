@@ -35,7 +35,8 @@ std::vector<std::string> keys_in(const std::string& location) {
     if (!store) return keys;
     std::vector<operation_record> records;
     EXPECT_EQ(list_records(*store, {}, records, problem), records_ok) << problem;
-    for (const auto& r : records) keys.push_back(r.record_key);
+    for (const auto& r : records)
+        keys.push_back(r.record_key);
     return keys;
 }
 
@@ -43,9 +44,9 @@ bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-#define SKIP_WITHOUT_SERVER()                                                                  \
-    do {                                                                                       \
-        if (!testing::postgresql_missing().empty())                                            \
+#define SKIP_WITHOUT_SERVER()                                                          \
+    do {                                                                               \
+        if (!testing::postgresql_missing().empty())                                    \
             GTEST_SKIP() << "no PostgreSQL server: " << testing::postgresql_missing(); \
     } while (0)
 

@@ -96,9 +96,9 @@ class store_test : public ::testing::TestWithParam<const char*> {
 };
 
 // Skips only where the server package is not installed.
-#define SKIP_WITHOUT_SERVER()                                                              \
-    do {                                                                                   \
-        if (postgresql() && !testing::postgresql_missing().empty())                        \
+#define SKIP_WITHOUT_SERVER()                                                          \
+    do {                                                                               \
+        if (postgresql() && !testing::postgresql_missing().empty())                    \
             GTEST_SKIP() << "no PostgreSQL server: " << testing::postgresql_missing(); \
     } while (0)
 
@@ -108,7 +108,8 @@ TEST_P(store_test, records_come_back_as_added_and_filtered) {
     ASSERT_TRUE(store);
     const auto records = samples();
     std::string problem;
-    for (const auto& r : records) ASSERT_EQ(add_record(*store, r, problem), records_ok) << problem;
+    for (const auto& r : records)
+        ASSERT_EQ(add_record(*store, r, problem), records_ok) << problem;
     EXPECT_EQ(list(*store), records);
 
     struct filter_case {
@@ -125,7 +126,8 @@ TEST_P(store_test, records_come_back_as_added_and_filtered) {
     };
     for (const auto& c : cases) {
         std::vector<std::string> keys;
-        for (const auto& r : list(*store, c.filter)) keys.push_back(r.record_key);
+        for (const auto& r : list(*store, c.filter))
+            keys.push_back(r.record_key);
         EXPECT_EQ(keys, c.keys) << c.filter.serial << " " << c.filter.since;
     }
 }
@@ -203,9 +205,11 @@ TEST_P(store_test, two_processes_record_side_by_side) {
     auto store = open(location);
     ASSERT_TRUE(store);
     std::map<std::string, int> seen;
-    for (const auto& r : list(*store)) ++seen[r.record_key];
+    for (const auto& r : list(*store))
+        ++seen[r.record_key];
     EXPECT_EQ(seen.size(), static_cast<std::size_t>(writers * each));
-    for (const auto& [key, count] : seen) EXPECT_EQ(count, 1) << key;
+    for (const auto& [key, count] : seen)
+        EXPECT_EQ(count, 1) << key;
 }
 
 TEST_P(store_test, a_newer_schema_is_refused) {
@@ -237,7 +241,8 @@ TEST(store_backends, sqlite_and_postgresql_give_the_same_rows) {
         std::string problem;
         auto store = open_records(where, problem);
         ASSERT_TRUE(store) << problem;
-        for (const auto& r : samples()) ASSERT_EQ(add_record(*store, r, problem), records_ok);
+        for (const auto& r : samples())
+            ASSERT_EQ(add_record(*store, r, problem), records_ok);
         rows.emplace_back();
         ASSERT_EQ(list_records(*store, {}, rows.back(), problem), records_ok) << problem;
     }
