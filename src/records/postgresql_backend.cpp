@@ -12,9 +12,41 @@ namespace {
 // The key of the advisory lock that keeps two sessions from creating the schema at once.
 constexpr long long schema_lock_key = 0x7472767067;
 
+// Bounds on every wait for the server, unless the URL sets its own: a connection attempt,
+// and data sent that the server does not acknowledge.
+constexpr const char* bounded_waits[] = {"connect_timeout=10", "tcp_user_timeout=15000"};
+
+std::string with_bounded_waits(std::string url) {
+    for (const char* setting : bounded_waits) {
+        const std::string name = std::string(setting).substr(0, std::string(setting).find('=') + 1);
+        const std::size_t query = url.find('?');
+        if (query != url.npos && ("&" + url.substr(query + 1)).find("&" + name) != url.npos)
+            continue;
+        url += (query == url.npos ? '?' : '&');
+        url += setting;
+    }
+    return url;
+}
+
+// libpq's messages run over several lines: one line, for the screen and standard error.
+std::string one_line(const char* text) {
+    std::string line;
+    for (const char* c = text; *c; ++c) {
+        const bool blank = *c == '\n' || *c == '\r' || *c == '\t' || *c == ' ';
+        if (!blank) {
+            line += *c;
+        } else if (!line.empty() && line.back() != ' ') {
+            line += ' ';
+        }
+    }
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
+    return line;
+}
+
 class postgresql_backend : public record_backend {
   public:
-    explicit postgresql_backend(std::string url) : url_(std::move(url)) {}
+    explicit postgresql_backend(const std::string& url) : url_(with_bounded_waits(url)) {}
 
     bool connect(std::string& problem) {
         try {
@@ -23,7 +55,7 @@ class postgresql_backend : public record_backend {
             return true;
         } catch (const std::exception& e) {
             connection_.reset();
-            problem = e.what();
+            problem = one_line(e.what());
             return false;
         }
     }
@@ -95,9 +127,7 @@ class postgresql_backend : public record_backend {
   private:
     // The transaction is gone after any error; a lost session is opened again next time.
     void failed(const std::exception& e, std::string& problem) {
-        problem = e.what();
-        while (!problem.empty() && (problem.back() == '\n' || problem.back() == ' '))
-            problem.pop_back();
+        problem = one_line(e.what());
         try {
             work_.reset();
         } catch (const std::exception&) {
@@ -117,11 +147,7 @@ class postgresql_backend : public record_backend {
 std::unique_ptr<record_backend> open_postgresql_backend(const std::string& url,
                                                         std::string& problem) {
     auto backend = std::make_unique<postgresql_backend>(url);
-    if (!backend->connect(problem)) {
-        while (!problem.empty() && (problem.back() == '\n' || problem.back() == ' '))
-            problem.pop_back();
-        return nullptr;
-    }
+    if (!backend->connect(problem)) return nullptr;
     return backend;
 }
 

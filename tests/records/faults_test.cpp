@@ -122,6 +122,7 @@ TEST_F(faults_test, a_postgresql_server_that_is_down) {
     std::string problem;
     EXPECT_FALSE(open_records("postgresql:///records?host=" + dir, problem));
     EXPECT_TRUE(contains(problem, "cannot be opened") && contains(problem, dir)) << problem;
+    EXPECT_FALSE(contains(problem, "\n")) << problem;
 }
 
 TEST_F(faults_test, a_password_in_the_url_is_refused) {
