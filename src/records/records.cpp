@@ -97,16 +97,47 @@ std::vector<data_file_hash> files_of_json(const std::string& text) {
     return files;
 }
 
+// The length of the UTF-8 sequence at text[at], or 0 when none starts there.
+std::size_t utf8_length(const std::string& text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    std::size_t length = 0;
+    unsigned min = 0;
+    unsigned code = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, min = 0x80, code = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, min = 0x800, code = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, min = 0x10000, code = lead & 0x07u;
+    } else {
+        return 0;
+    }
+    if (at + length > text.size()) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (byte(at + i) & 0x3Fu);
+    }
+    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    return length;
+}
+
 std::vector<std::string> record_params(const operation_record& r) {
-    return {r.record_key,    r.time,
-            r.host,          r.port,
-            r.user,          r.serial,
-            r.operation,     r.result,
-            r.detail,        std::to_string(r.bytes_written),
-            r.sha256_before, r.sha256_after,
-            r.backup_path,   files_json(r.data_files),
-            r.manifest,      r.manifest_entry,
-            r.version};
+    std::vector<data_file_hash> files;
+    for (const auto& f : r.data_files)
+        files.push_back({storable_text(f.path), storable_text(f.sha256)});
+    std::vector<std::string> params{r.record_key,    r.time,
+                                    r.host,          r.port,
+                                    r.user,          r.serial,
+                                    r.operation,     r.result,
+                                    r.detail,        std::to_string(r.bytes_written),
+                                    r.sha256_before, r.sha256_after,
+                                    r.backup_path,   files_json(files),
+                                    r.manifest,      r.manifest_entry,
+                                    r.version};
+    for (auto& p : params)
+        p = storable_text(p);
+    return params;
 }
 
 operation_record record_of_row(const sql_row& row) {
@@ -207,6 +238,27 @@ bool url_holds_password(const std::string& url) {
 }
 
 }  // namespace
+
+std::string storable_text(const std::string& value) {
+    std::string text;
+    for (std::size_t i = 0; i < value.size();) {
+        const auto byte = static_cast<unsigned char>(value[i]);
+        if (byte == 0) {
+            text += "\xEF\xBF\xBD";
+            ++i;
+        } else if (byte < 0x80) {
+            text += value[i++];
+        } else if (const std::size_t length = utf8_length(value, i); length > 0) {
+            text.append(value, i, length);
+            i += length;
+        } else {
+            text += static_cast<char>(0xC0 | (byte >> 6));
+            text += static_cast<char>(0x80 | (byte & 0x3F));
+            ++i;
+        }
+    }
+    return text;
+}
 
 bool operator==(const data_file_hash& a, const data_file_hash& b) {
     return a.path == b.path && a.sha256 == b.sha256;

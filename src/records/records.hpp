@@ -74,7 +74,12 @@ std::unique_ptr<record_store> open_records(const std::string& path_or_url, std::
 std::unique_ptr<record_store> open_records(const std::string& path_or_url, int busy_timeout_ms,
                                            std::string& problem);
 
-// Adds one record in one transaction. A record whose key is already kept is not added again.
+// A value as both databases keep it: UTF-8, a byte that starts no UTF-8 sequence read as
+// Latin-1, a NUL as U+FFFD.
+std::string storable_text(const std::string& value);
+
+// Adds one record in one transaction, each value as storable_text gives it. A record whose key is
+// already kept is not added again.
 int add_record(record_store& store, const operation_record& record, std::string& problem);
 // The records that pass the filter, oldest first.
 int list_records(record_store& store, const record_filter& filter,

@@ -105,3 +105,22 @@ std::string database_of(const std::string& url) {
 }
 
 }  // namespace trvpg::testing
+
+namespace trvpg {
+
+void PrintTo(const operation_record& r, std::ostream* out) {
+    *out << "{" << ::testing::PrintToString(r.record_key) << " " << ::testing::PrintToString(r.time)
+         << " " << ::testing::PrintToString(r.host) << " " << ::testing::PrintToString(r.port)
+         << " " << ::testing::PrintToString(r.user) << " " << ::testing::PrintToString(r.serial)
+         << " " << ::testing::PrintToString(r.operation) << " "
+         << ::testing::PrintToString(r.result) << " " << ::testing::PrintToString(r.detail) << " "
+         << r.bytes_written << " " << ::testing::PrintToString(r.sha256_before) << " "
+         << ::testing::PrintToString(r.sha256_after) << " "
+         << ::testing::PrintToString(r.backup_path);
+    for (const auto& f : r.data_files)
+        *out << " " << ::testing::PrintToString(f.path) << "=" << f.sha256;
+    *out << " " << ::testing::PrintToString(r.manifest) << " "
+         << ::testing::PrintToString(r.manifest_entry) << " " << r.version << "}";
+}
+
+}  // namespace trvpg

@@ -2,7 +2,10 @@
 // databases on the private PostgreSQL server that the test set-up starts.
 #pragma once
 
+#include <ostream>
 #include <string>
+
+#include "records/records.hpp"
 
 namespace trvpg::testing {
 
@@ -23,3 +26,8 @@ bool sqlite_exec(const std::string& path, const std::string& sql);
 std::string database_of(const std::string& url);
 
 }  // namespace trvpg::testing
+
+namespace trvpg {
+// A record in a test's failure message, field by field.
+void PrintTo(const operation_record& r, std::ostream* out);
+}  // namespace trvpg

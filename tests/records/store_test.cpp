@@ -251,5 +251,37 @@ TEST(store_backends, sqlite_and_postgresql_give_the_same_rows) {
     EXPECT_EQ(rows[0], samples());
 }
 
+// Bytes that are no UTF-8 (a DOS path in code page 437, a NUL) are kept alike by both.
+TEST(store_backends, bytes_beyond_utf8_are_kept_alike) {
+    const std::string dir = testing::make_scratch_directory("trvpg-records");
+    ASSERT_FALSE(dir.empty());
+    std::vector<std::string> where{dir + "/r.db"};
+    if (testing::postgresql_missing().empty()) where.push_back(testing::new_postgresql_database());
+    operation_record r = sample("bytes", "TR8400000001", "2026-03-01T08:00:00Z");
+    r.detail = std::string(
+        "a\0b \x9c"
+        "5 \xc3\xa9 \xe2\x82",
+        12);
+    r.data_files = {{"C:\\\x8e\x99.BMR", "ff"}};
+    operation_record expected = r;
+    expected.detail =
+        "a\xef\xbf\xbd"
+        "b \xc2\x9c"
+        "5 \xc3\xa9 \xc3\xa2\xc2\x82";
+    expected.data_files[0].path = "C:\\\xc2\x8e\xc2\x99.BMR";
+    for (const std::string& location : where) {
+        std::string problem;
+        auto store = open_records(location, problem);
+        ASSERT_TRUE(store) << problem;
+        ASSERT_EQ(add_record(*store, r, problem), records_ok) << location << ": " << problem;
+        std::vector<operation_record> records;
+        ASSERT_EQ(list_records(*store, {}, records, problem), records_ok) << problem;
+        EXPECT_EQ(records, std::vector<operation_record>{expected}) << location;
+    }
+    fs::remove_all(dir);
+    if (where.size() == 1)
+        GTEST_SKIP() << "no PostgreSQL server: " << testing::postgresql_missing();
+}
+
 }  // namespace
 }  // namespace trvpg
