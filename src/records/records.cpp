@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "records/backend.hpp"
+#include "records/settings.hpp"
 
 namespace trvpg {
 
@@ -277,7 +278,7 @@ bool is_postgresql_url(const std::string& location) {
 }
 
 std::unique_ptr<record_store> open_records(const std::string& path_or_url, std::string& problem) {
-    return open_records(path_or_url, 5000, problem);
+    return open_records(path_or_url, records_host_settings{}.busy_timeout_ms, problem);
 }
 
 std::unique_ptr<record_store> open_records(const std::string& path_or_url, int busy_timeout_ms,
