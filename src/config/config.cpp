@@ -13,6 +13,7 @@
 #include "platform/dos_files.hpp"
 #include "print/settings.hpp"
 #include "radio/settings.hpp"
+#include "records/settings.hpp"
 
 namespace trvpg {
 
@@ -20,8 +21,9 @@ std::string installed_help_directory = TRVPG_INSTALLED_HELP_DIR;
 std::vector<drive_problem> drive_problems;
 
 const char* const configuration_keys[setting_count] = {
-    "printer_port",   "serial_port",     "help_file_path", "data_file_path",   "serial_device",
-    "radio_emulator", "printer_command", "link_trace",     "backup_directory", "quick_program",
+    "printer_port",     "serial_port",    "help_file_path",  "data_file_path",
+    "serial_device",    "radio_emulator", "printer_command", "link_trace",
+    "backup_directory", "quick_program",  "records",
 };
 
 namespace {
@@ -124,6 +126,10 @@ bool starts_with(std::string_view line, std::string_view key) {
     }
     return true;
 }
+
+// The record of radio operations: "records PATH" (an SQLite file) or "records URL" (a
+// postgresql:// server), as written; the last line wins.
+constexpr std::string_view key_records = "RECORDS";
 
 // The two path keys are looked up on the disk, which is slow: only the last line of each
 // counts, so their values are kept and checked once, after the whole file.
@@ -248,6 +254,10 @@ void apply_line(line_context& at, keys_seen& seen) {
         const std::size_t problems = drive_problems.size();
         map_drive(raw);
         if (drive_problems.size() > problems) at.unusable(drive_problems.back().reason.c_str());
+    } else if (starts_with(raw, key_records) && raw.size() > key_records.size() &&
+               token_end(raw[key_records.size()])) {
+        records_settings.location = second_token(raw);
+        at.set_value(setting_records, records_settings.location);
     } else if (!is_note(raw)) {
         at.unusable("no such key");
     }
@@ -270,6 +280,7 @@ void reset_installed_help_directory() {
 configuration_report read_configuration() {
     link_settings = link_host_settings{};
     reset_radio_settings();
+    reset_records_settings();
     printer_command.clear();
     dos::reset_drive_map();
     drive_problems.clear();

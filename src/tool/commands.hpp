@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "radio/progress.hpp"
+#include "records/records.hpp"
 #include "tool/tool.hpp"
 
 namespace CLI {
@@ -61,7 +62,16 @@ int diff_files(const std::string& a, const std::string& b, std::string& out,
                problem_list& problems);
 // The backup image written back into the radio that DURAZ.CFG in the current directory names
 // (restore_operation), its progress reported to sink; what was done in out.
+// Every restore that reached the radio is recorded when DURAZ.CFG names a record store; a
+// failure to record is added to problems without changing the result.
 int restore_image(const std::string& path, std::string& out, problem_list& problems,
                   const progress_sink& sink = no_progress);
+
+enum class records_format { text, csv, json };
+// A --since value: a date YYYY-MM-DD or a UTC time YYYY-MM-DDTHH:MM:SSZ.
+bool valid_since(const std::string& since);
+// The records that DURAZ.CFG in the current directory names, as the format gives them.
+int list_operation_records(const record_filter& filter, records_format format, std::string& out,
+                           problem_list& problems);
 
 }  // namespace trvpg

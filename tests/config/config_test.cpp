@@ -15,6 +15,7 @@
 #include "platform/dos.hpp"
 #include "print/settings.hpp"
 #include "radio/settings.hpp"
+#include "records/settings.hpp"
 #include "screen/areas.hpp"
 #include "support/disk_fixture.hpp"
 
@@ -260,7 +261,7 @@ TEST_F(config_test, the_example_file_names_every_key_and_changes_nothing) {
     for (const char* key :
          {"\n# printer_port ", "\n# serial_port ", "\n# help_file_path ", "\n# data_file_path ",
           "\n# serial_device ", "\n# radio_emulator ", "\n# printer_command ", "\n# link_trace ",
-          "\n# backup_directory ", "\n# quick_program ", "\n# drive "}) {
+          "\n# backup_directory ", "\n# quick_program ", "\n# drive ", "\n# records "}) {
         EXPECT_NE(example.find(key), std::string::npos) << key;
     }
     serial_port_number = 1;
@@ -275,6 +276,29 @@ TEST_F(config_test, the_example_file_names_every_key_and_changes_nothing) {
     EXPECT_EQ(printer_command, "");
     EXPECT_EQ(radio_settings.backup_directory, "");
     EXPECT_FALSE(radio_settings.quick_program);
+    EXPECT_EQ(records_settings.location, "");
+}
+
+TEST_F(config_test, the_record_store_is_named_as_written) {
+    struct {
+        const char* file;
+        const char* location;
+    } const cases[] = {
+        {"records Records/Bench.db\r\n", "Records/Bench.db"},
+        {"RECORDS postgresql://db.example/workshop?user=bench\r\n",
+         "postgresql://db.example/workshop?user=bench"},
+        {"records a.db\r\nrecords b.db\r\n", "b.db"},
+        {"records\r\n", ""},
+        {"records_kept x.db\r\n", ""},
+        {" records hidden.db\r\n", ""},
+    };
+    for (const auto& c : cases) {
+        configure(c.file);
+        EXPECT_EQ(records_settings.location, c.location) << c.file;
+    }
+    configure("records a.db\r\n");
+    configure("serial_port COM2\r\n");
+    EXPECT_EQ(records_settings.location, "");
 }
 
 TEST_F(config_test, backups_and_quick_programming_are_chosen_by_their_lines) {
