@@ -245,7 +245,13 @@ std::int16_t serial_port_device::open() {
     termios want{};
     if (tcgetattr(fd, &want) != 0) return refuse(serial_settings_refused);
     make_settings(want);
-    if (tcsetattr(fd, TCSANOW, &want) != 0) return refuse(serial_settings_refused);
+    // The C library reads the settings back after setting them and reports EINVAL when the
+    // kernel kept another character format, as a pseudo-terminal does with its 8 bits without
+    // parity. What the port holds is judged below from the settings read back, so that a port
+    // a previous run left at 9600 raw is taken as well as one found cooked.
+    if (tcsetattr(fd, TCSANOW, &want) != 0 && errno != EINVAL) {
+        return refuse(serial_settings_refused);
+    }
     termios got{};
     if (tcgetattr(fd, &got) != 0 || !settings_hold(want, got, is_pseudo_terminal(fd))) {
         return refuse(serial_settings_refused);

@@ -42,6 +42,49 @@ TEST(serial_port_test, pseudo_terminal_opens_without_a_format_of_its_own) {
     port.close();
 }
 
+// A port is taken whatever an earlier program left it at: cooked at 38400 as a fresh line
+// comes, or at 9600 raw as a previous run leaves it, with or without parity asked. Each is
+// opened twice in a row, the second time from the settings the first open left behind.
+TEST(serial_port_test, port_opens_again_from_the_settings_it_was_left_at) {
+    struct start {
+        const char* name;
+        bool raw;
+        speed_t speed;
+        bool parity;
+    };
+    constexpr start starts[] = {
+        {"38400 cooked", false, B38400, false},
+        {"9600 raw without parity", true, B9600, false},
+        {"9600 raw with parity", true, B9600, true},
+    };
+    for (const start& from : starts) {
+        SCOPED_TRACE(from.name);
+        pty_pair pty;
+        termios t{};
+        ASSERT_EQ(tcgetattr(pty.slave, &t), 0);
+        if (from.raw) cfmakeraw(&t);
+        if (from.parity) t.c_cflag |= PARENB;
+        cfsetispeed(&t, from.speed);
+        cfsetospeed(&t, from.speed);
+        tcsetattr(pty.slave, TCSANOW, &t);  // a pseudo-terminal refuses the parity bit
+        ::close(pty.slave);
+        pty.slave = -1;
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(run);
+            serial_port_device port(pty.name);
+            ASSERT_EQ(port.open(), 0);
+            port.close();
+            const int fd = ::open(pty.name, O_RDWR | O_NOCTTY | O_NONBLOCK);
+            ASSERT_GE(fd, 0);
+            termios left{};
+            ASSERT_EQ(tcgetattr(fd, &left), 0);
+            ::close(fd);
+            EXPECT_EQ(cfgetospeed(&left), static_cast<speed_t>(B9600));
+            EXPECT_EQ(left.c_lflag & ICANON, 0u);
+        }
+    }
+}
+
 TEST(serial_port_test, line_held_by_another_program_is_busy) {
     pty_pair pty;
     const int other = ::open(pty.name, O_RDWR | O_NOCTTY);
