@@ -4,6 +4,7 @@
 
 #include "link/settings.hpp"
 #include "platform/dos.hpp"
+#include "platform/ending_signals.hpp"
 #include "platform/serial.hpp"
 #include "platform/serial_emulator.hpp"
 #include "platform/serial_port.hpp"
@@ -282,6 +283,9 @@ std::int16_t link_read_block(std::uint16_t address, std::uint8_t* eight_bytes) {
 }
 
 std::int16_t link_write_byte(std::uint16_t address, std::uint8_t value) {
+    // A signal that ends the program waits until the byte has been read back, so that the
+    // end of a run never comes between a write and the check that it took.
+    const platform::ending_signals_held hold;
     link_build_frame(command_write, address, value, 0);
     const std::int16_t r = send_request();
     if (r != link_ok) return r;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -183,6 +184,63 @@ TEST_F(link_radio_test, writes_reach_the_image_file_at_once) {
     platform::radio_eeprom file{};
     ASSERT_TRUE(platform::read_radio_image(image_path, file));
     EXPECT_EQ(file[0x0300], 0x77);
+}
+
+// The radio of the fixture, counting the bytes sent to it; the first byte of a write frame
+// sends the test process SIGUSR1, which then finds how many bytes had gone out by then.
+struct signalling_line : platform::serial_device {
+    explicit signalling_line(platform::serial_device& radio) : radio(radio) {}
+    std::int16_t open() override { return radio.open(); }
+    void close() override { radio.close(); }
+    void set_rts(bool on) override { radio.set_rts(on); }
+    int line(int which) override { return radio.line(which); }
+    long line_changes(int which) override { return radio.line_changes(which); }
+    int chars_waiting() override { return radio.chars_waiting(); }
+    bool transmit_empty() override { return radio.transmit_empty(); }
+    int read_char() override { return radio.read_char(); }
+    void write_char(std::uint8_t b) override {
+        sent = sent + 1;
+        if (b == command_write && !raised) {
+            raised = true;
+            raise(SIGUSR1);
+        }
+        radio.write_char(b);
+    }
+    void clear(int which) override { radio.clear(which); }
+    void wait(std::int64_t timeout_us) override { radio.wait(timeout_us); }
+    std::int64_t now_us() override { return radio.now_us(); }
+    std::string name() override { return radio.name(); }
+
+    platform::serial_device& radio;
+    bool raised = false;
+    static inline volatile sig_atomic_t sent = 0;
+    static inline volatile sig_atomic_t sent_when_signalled = -1;
+};
+
+// A signal that ends the program, coming while a byte is written, takes effect only once the
+// byte has been read back: none of the write's exchange is cut off.
+TEST_F(link_radio_test, ending_signal_waits_until_the_written_byte_is_read_back) {
+    link_close();
+    signalling_line line(*radio);
+    link_use_device(&line);
+    ASSERT_EQ(link_open(), link_ok);
+    struct sigaction on_signal {};
+    on_signal.sa_handler = [](int) {
+        signalling_line::sent_when_signalled = signalling_line::sent;
+    };
+    struct sigaction before {};
+    ASSERT_EQ(sigaction(SIGUSR1, &on_signal, &before), 0);
+    const std::int16_t r = link_write_byte(0x0300, 0x77);
+    const int sent_in_all = signalling_line::sent;
+    sigaction(SIGUSR1, &before, nullptr);
+    link_close();
+    link_use_device(nullptr);
+    EXPECT_EQ(r, link_ok);
+    ASSERT_TRUE(line.raised);
+    // The write frame and its acknowledgement, the read-back's frame and two acknowledgements.
+    EXPECT_EQ(sent_in_all, 7 + 1 + 7 + 2);
+    EXPECT_EQ(signalling_line::sent_when_signalled, sent_in_all);
+    EXPECT_EQ(radio->eeprom()[0x0300], 0x77);
 }
 
 struct fault_case {
