@@ -16,6 +16,10 @@ struct link_host_settings {
     std::string radio_emulator;  // image file of the emulated radio; empty for a real port
     bool emulator_fast = false;  // emulated radio runs unpaced
     std::string trace_path;      // file that receives a hex trace of every exchange
+    // The emulated radio behind a modelled USB serial adapter that reports every
+    // emulator_adapter_ms (0: no adapter), losing pulses between two reports when lossy.
+    int emulator_adapter_ms = 0;
+    bool emulator_adapter_lossy = false;
 };
 
 extern link_host_settings link_settings;

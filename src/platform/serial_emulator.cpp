@@ -516,10 +516,14 @@ void emulated_radio::wait(std::int64_t timeout_us) {
     if (fast_) {
         if (next <= until) {
             virtual_ns_ = std::max(virtual_ns_, next);
-        } else {
+        } else if (events_.empty() || until == now) {
             // Nothing will happen: let the time pass at once, but sleep a little so that a
             // caller polling another clock does not spin.
             sleep_until_ns(steady_ns() + 1'000'000);
+            virtual_ns_ = until;
+        } else {
+            // Something will, later: the time passes at once, and the next wait comes nearer
+            // to it.
             virtual_ns_ = until;
         }
     } else {

@@ -1,5 +1,6 @@
 #include "shell/config.hpp"
 
+#include <charconv>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -117,6 +118,24 @@ bool starts_with(std::string_view line, std::string_view key) {
 
 // The two path keys are looked up on the disk, which is slow: only the last line of each
 // counts, so their values are kept and checked once, after the whole file.
+// ---- radio_emulator_adapter MS [lossy]: the emulated radio behind a modelled USB serial
+// adapter that passes on what the port reports every MS milliseconds (1 to 1000), and with
+// lossy, only the modem lines' state at each report. Another value leaves the adapter out.
+constexpr std::string_view key_radio_emulator_adapter = "RADIO_EMULATOR_ADAPTER";
+constexpr std::string_view adapter_lossy = "LOSSY";
+constexpr int adapter_longest_ms = 1000;
+
+void apply_emulator_adapter(std::string_view raw) {
+    const std::string ms = second_token(raw);
+    int value = 0;
+    const auto [end, error] = std::from_chars(ms.data(), ms.data() + ms.size(), value);
+    const bool good = error == std::errc{} && end == ms.data() + ms.size() && value >= 1 &&
+                      value <= adapter_longest_ms;
+    link_settings.emulator_adapter_ms = good ? value : 0;
+    link_settings.emulator_adapter_lossy = good && capitals(third_token(raw)) == adapter_lossy;
+}
+// ---- end of radio_emulator_adapter
+
 struct keys_seen {
     bool printer = false;
     bool serial = false;
@@ -146,6 +165,8 @@ void apply_line(std::string_view raw, keys_seen& seen) {
         link_settings.serial_device = second_token(raw);
         link_settings.radio_emulator.clear();
         link_settings.emulator_fast = false;
+    } else if (starts_with(raw, key_radio_emulator_adapter)) {
+        apply_emulator_adapter(raw);
     } else if (starts_with(raw, key_radio_emulator)) {
         link_settings.radio_emulator = second_token(raw);
         link_settings.emulator_fast = capitals(third_token(raw)) == emulator_fast;

@@ -9,11 +9,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
 #include "link/settings.hpp"
 #include "platform/serial.hpp"
+#include "platform/serial_adapter.hpp"
 #include "support/child_process.hpp"
 #include "support/radio_fixture.hpp"
 
@@ -241,6 +243,72 @@ TEST_F(link_radio_test, ending_signal_waits_until_the_written_byte_is_read_back)
     EXPECT_EQ(sent_in_all, 7 + 1 + 7 + 2);
     EXPECT_EQ(signalling_line::sent_when_signalled, sent_in_all);
     EXPECT_EQ(radio->eeprom()[0x0300], 0x77);
+}
+
+// A whole read and a run of verified writes through a modelled USB serial adapter: with the
+// reports delayed, and with pulses between two reports lost, both succeed, the radio sees no
+// step of the handshake wrong, and its EEPROM ends byte for byte as without the adapter.
+TEST_F(link_radio_test, read_and_writes_through_a_usb_adapter_end_as_without_it) {
+    struct adapter_case {
+        int ms;  // 0: no adapter
+        bool lossy;
+    };
+    constexpr adapter_case cases[] = {{0, false}, {1, false}, {16, false}, {1, true}, {16, true}};
+    const platform::radio_eeprom start = radio->eeprom();
+    std::optional<platform::radio_eeprom> without_adapter;
+    for (const adapter_case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.ms) + (c.lossy ? " ms lossy" : " ms"));
+        new_radio(&start);
+        std::unique_ptr<platform::usb_adapter_model> adapter;
+        if (c.ms > 0) {
+            adapter = std::make_unique<platform::usb_adapter_model>(*radio, c.ms * 1000, c.lossy);
+            link_use_device(adapter.get());
+        }
+        ASSERT_EQ(link_open(), link_ok);
+        ASSERT_EQ(link_connect(), link_ok);
+        // The probe of link_connect drops RTS once it sees the ready signal begin; behind the
+        // adapter it sees that later, after the signal, which the strict radio notes.
+        radio->reset_counts();
+        for (int a = 0; a < codeplug_size; a += block_length) {
+            ASSERT_EQ(link_read_block(static_cast<std::uint16_t>(a), &codeplug_image[a]), link_ok)
+                << a;
+        }
+        EXPECT_TRUE(std::equal(codeplug_image.begin(), codeplug_image.end(), start.begin()));
+        for (int a = 0x0100; a < 0x0100 + 24 * 37; a += 37) {
+            ASSERT_EQ(link_write_byte(static_cast<std::uint16_t>(a),
+                                      static_cast<std::uint8_t>(a * 7 + 1)),
+                      link_ok)
+                << a;
+        }
+        ASSERT_EQ(link_write_word(0x0400, 0xBEEF), link_ok);
+        link_close();
+        EXPECT_EQ(radio->counts().violations, 0) << radio->last_violation();
+        if (!without_adapter) {
+            without_adapter = radio->eeprom();
+            EXPECT_NE(*without_adapter, start);
+        } else {
+            EXPECT_EQ(radio->eeprom(), *without_adapter);
+        }
+        link_use_device(nullptr);
+    }
+}
+
+// Through a lossy adapter a reply that is wrong, or a write that does not stick, still fails.
+TEST_F(link_radio_test, lossy_adapter_still_fails_a_bad_reply_and_a_write_that_does_not_stick) {
+    platform::usb_adapter_model adapter(*radio, 16'000, true);
+    link_close();
+    link_use_device(&adapter);
+    ASSERT_EQ(link_open(), link_ok);
+    ASSERT_EQ(link_connect(), link_ok);
+    radio->set_fault({radio_fault_kind::reply_bad_check, 1});
+    std::uint8_t block[8]{};
+    EXPECT_EQ(link_read_block(0x0578, block), link_bad_check);
+    radio->set_fault({radio_fault_kind::write_not_stick, 0, 0x0100});
+    EXPECT_EQ(link_write_byte(0x0100, 0x12), link_verify_mismatch);
+    radio->set_fault({radio_fault_kind::no_answer, 1});
+    EXPECT_EQ(link_read_block(0x0578, block), link_timeout);
+    link_close();
+    link_use_device(nullptr);
 }
 
 struct fault_case {
