@@ -31,6 +31,9 @@ std::unique_ptr<kit::serial_device> owned_device;
 std::unique_ptr<kit::serial_device> owned_adapter;
 kit::serial_device* chosen_device = nullptr;
 std::string device_name;
+// The driver of the USB serial adapter of the port last opened, for the reason of a radio
+// that does not answer; "" when the port is not on USB.
+std::string usb_driver;
 // The trace of link_trace could not be opened at the last link_open.
 bool trace_refused = false;
 
@@ -167,12 +170,14 @@ std::int16_t link_open() {
         device = owned_adapter ? owned_adapter.get() : owned_device.get();
     }
     device_name = device->name();
+    usb_driver.clear();
     dsr_mark = -1;
     pulses_lost = false;
     trace_refused = false;
     const std::int16_t r = kit::serial_open(port(), device);
     if (r != 0) return r;
     lossy_line = kit::serial_pulses_may_be_lost(port());
+    usb_driver = kit::serial_usb_driver(port());
     // A trace that cannot be written is no reason to refuse the radio.
     trace_refused =
         !link_settings.trace_path.empty() && !kit::serial_trace(port(), link_settings.trace_path);
@@ -400,7 +405,10 @@ const char* failure_text(std::int16_t code) {
 }  // namespace
 
 std::string link_problem(std::int16_t code, std::size_t max_length) {
-    const std::string reason = std::string(": ") + failure_text(code);
+    std::string reason = std::string(": ") + failure_text(code);
+    if (!usb_driver.empty() && (code == link_no_answer || code == link_timeout)) {
+        reason += " (USB driver " + usb_driver + ")";
+    }
     std::string name = link_device_name();
     if (reason.size() >= max_length) return reason.substr(2, max_length);
     if (name.size() + reason.size() > max_length) {
@@ -461,6 +469,7 @@ void reset_link() {
     owned_device.reset();
     chosen_device = nullptr;
     device_name.clear();
+    usb_driver.clear();
     dsr_mark = -1;
     lossy_line = false;
     pulses_lost = false;

@@ -152,6 +152,11 @@ bool serial_pulses_may_be_lost(int port) {
     return p && p->device->pulses_may_be_lost();
 }
 
+std::string serial_usb_driver(int port) {
+    port_state* p = open_port(port);
+    return p ? p->device->usb_driver() : "";
+}
+
 int serial_receive_empty(int port) {
     port_state* p = open_port(port);
     return !p || p->device->chars_waiting() == 0 ? 1 : 0;

@@ -64,6 +64,8 @@ struct serial_device {
     // True when the line may not show every short pulse of a modem line, as some USB serial
     // adapters report only the lines' state at each report.
     virtual bool pulses_may_be_lost() { return false; }
+    // The driver of the USB serial adapter the line goes through, for messages; "" for none.
+    virtual std::string usb_driver() { return ""; }
 };
 
 // Opens the port on the device (not owned; it must outlive the open port). Returns 0, or the
@@ -76,6 +78,8 @@ int serial_modem_status(int port, int line);
 long serial_line_changes(int port, int line);
 // The open port's device may not show every short modem-line pulse (serial_device).
 bool serial_pulses_may_be_lost(int port);
+// The open port's USB adapter driver (serial_device); "" for none or a closed port.
+std::string serial_usb_driver(int port);
 int serial_receive_empty(int port);
 int serial_transmit_empty(int port);
 int serial_chars_waiting(int port);

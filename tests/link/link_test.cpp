@@ -188,10 +188,9 @@ TEST_F(link_radio_test, writes_reach_the_image_file_at_once) {
     EXPECT_EQ(file[0x0300], 0x77);
 }
 
-// The radio of the fixture, counting the bytes sent to it; the first byte of a write frame
-// sends the test process SIGUSR1, which then finds how many bytes had gone out by then.
-struct signalling_line : platform::serial_device {
-    explicit signalling_line(platform::serial_device& radio) : radio(radio) {}
+// The radio of the fixture behind a line that passes everything on.
+struct forwarding_line : platform::serial_device {
+    explicit forwarding_line(platform::serial_device& radio) : radio(radio) {}
     std::int16_t open() override { return radio.open(); }
     void close() override { radio.close(); }
     void set_rts(bool on) override { radio.set_rts(on); }
@@ -200,6 +199,18 @@ struct signalling_line : platform::serial_device {
     int chars_waiting() override { return radio.chars_waiting(); }
     bool transmit_empty() override { return radio.transmit_empty(); }
     int read_char() override { return radio.read_char(); }
+    void write_char(std::uint8_t b) override { radio.write_char(b); }
+    void clear(int which) override { radio.clear(which); }
+    void wait(std::int64_t timeout_us) override { radio.wait(timeout_us); }
+    std::int64_t now_us() override { return radio.now_us(); }
+    std::string name() override { return radio.name(); }
+    platform::serial_device& radio;
+};
+
+// Counts the bytes sent to the radio; the first byte of a write frame sends the test process
+// SIGUSR1, which then finds how many bytes had gone out by then.
+struct signalling_line : forwarding_line {
+    using forwarding_line::forwarding_line;
     void write_char(std::uint8_t b) override {
         sent = sent + 1;
         if (b == command_write && !raised) {
@@ -208,12 +219,6 @@ struct signalling_line : platform::serial_device {
         }
         radio.write_char(b);
     }
-    void clear(int which) override { radio.clear(which); }
-    void wait(std::int64_t timeout_us) override { radio.wait(timeout_us); }
-    std::int64_t now_us() override { return radio.now_us(); }
-    std::string name() override { return radio.name(); }
-
-    platform::serial_device& radio;
     bool raised = false;
     static inline volatile sig_atomic_t sent = 0;
     static inline volatile sig_atomic_t sent_when_signalled = -1;
@@ -607,6 +612,34 @@ TEST_F(link_radio_test, no_trace_without_the_setting) {
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path))
         ++files;
     EXPECT_EQ(files, 1);  // the image alone
+}
+
+// A radio behind a USB serial adapter that stops answering: the reason names the adapter's
+// driver. Other failures, and ports not on USB, keep their reasons as they are.
+TEST_F(link_radio_test, radio_silent_behind_a_usb_adapter_names_its_driver) {
+    struct usb_line : forwarding_line {
+        using forwarding_line::forwarding_line;
+        std::string usb_driver() override { return "ftdi_sio"; }
+    };
+    link_close();
+    usb_line line(*radio);
+    link_use_device(&line);
+    ASSERT_EQ(link_open(), link_ok);
+    radio->set_fault({radio_fault_kind::no_answer, 1});
+    std::uint8_t b = 0;
+    EXPECT_EQ(link_read_byte(0x0578, b), link_timeout);
+    link_close();
+    const std::string name = radio->name();
+    EXPECT_EQ(link_problem(link_timeout, 200),
+              name + ": the radio stopped answering (USB driver ftdi_sio)");
+    EXPECT_EQ(link_problem(link_no_answer, 200),
+              name + ": no answer from the radio (USB driver ftdi_sio)");
+    EXPECT_EQ(link_problem(link_bad_check, 200), name + ": garbled reply from the radio");
+    link_use_device(radio.get());
+    ASSERT_EQ(link_open(), link_ok);
+    link_close();
+    EXPECT_EQ(link_problem(link_timeout, 200), name + ": the radio stopped answering");
+    link_use_device(nullptr);
 }
 
 TEST(link_open_test, failure_names_the_device_and_reason_within_the_width) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/serial.hpp"
@@ -83,6 +84,29 @@ TEST(serial_port_test, port_opens_again_from_the_settings_it_was_left_at) {
             EXPECT_EQ(left.c_lflag & ICANON, 0u);
         }
     }
+}
+
+// The adapter's driver from a sysfs tree as the kernel lays it out: a tty on a USB bus, a
+// tty of the board's own UART, and a device sysfs does not know.
+TEST(serial_port_test, usb_driver_is_named_only_for_a_port_on_usb) {
+    namespace fs = std::filesystem;
+    const testing::temp_dir dir;
+    const fs::path root = dir.path;
+    auto add_tty = [&root](const std::string& numbers, const std::string& device,
+                           const std::string& driver) {
+        fs::create_directories(root / device);
+        fs::create_directories(root / "bus" / driver);
+        fs::create_directories(root / "class/tty" / numbers);
+        fs::create_directory_symlink(root / "bus" / driver, root / device / "driver");
+        fs::create_directory_symlink(root / device, root / "class/tty" / numbers / "device");
+        fs::create_directories(root / "dev/char");
+        fs::create_directory_symlink(root / "class/tty" / numbers, root / "dev/char" / numbers);
+    };
+    add_tty("188:0", "devices/pci0000:00/0000:00:14.0/usb1/1-2/1-2:1.0/ttyUSB0", "ftdi_sio");
+    add_tty("4:64", "devices/pnp0/00:05", "serial");
+    EXPECT_EQ(serial_usb_driver(root.string(), 188, 0), "ftdi_sio");
+    EXPECT_EQ(serial_usb_driver(root.string(), 4, 64), "");
+    EXPECT_EQ(serial_usb_driver(root.string(), 166, 0), "");
 }
 
 TEST(serial_port_test, line_held_by_another_program_is_busy) {
