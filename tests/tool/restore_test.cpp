@@ -104,5 +104,18 @@ TEST_F(restore_test, the_binary_refuses_another_radio_and_files_that_are_no_imag
     EXPECT_EQ(radio_now(), backup_image());
 }
 
+// Through a modelled USB adapter that loses the radio's pulses, named in DURAZ.CFG, the
+// binary restores the backup byte for byte.
+TEST_F(restore_test, the_binary_restores_through_a_lossy_usb_adapter) {
+    std::ofstream("DURAZ.CFG") << "radio_emulator RADIO.IMG fast\r\n"
+                                  "radio_emulator_adapter 16 lossy\r\n"
+                                  "backup_directory backups\r\n";
+    ASSERT_TRUE(platform::write_radio_image("VAN.IMG", backup_image()));
+    ASSERT_TRUE(platform::write_radio_image("RADIO.IMG", platform::radio_erased_image()));
+    std::string err;
+    EXPECT_EQ(run_restore("VAN.IMG", err), exit_ok) << err;
+    EXPECT_EQ(radio_now(), backup_image());
+}
+
 }  // namespace
 }  // namespace trvpg
