@@ -154,8 +154,12 @@ std::int16_t link_open() {
     if (!device) {
         owned_adapter.reset();
         if (!link_settings.radio_emulator.empty()) {
-            owned_device = std::make_unique<kit::emulated_radio>(link_settings.radio_emulator,
-                                                                 link_settings.emulator_fast);
+            auto radio = std::make_unique<kit::emulated_radio>(link_settings.radio_emulator,
+                                                               link_settings.emulator_fast);
+            if (link_settings.emulator_fault.kind != kit::radio_fault_kind::none) {
+                radio->set_fault(link_settings.emulator_fault);
+            }
+            owned_device = std::move(radio);
             if (link_settings.emulator_adapter_ms > 0) {
                 owned_adapter = std::make_unique<kit::usb_adapter_model>(
                     *owned_device, link_settings.emulator_adapter_ms * 1000LL,

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/serial_emulator.hpp"
+
 namespace trvpg {
 
 // 0 = COM1, 1 = COM2.
@@ -20,6 +22,8 @@ struct link_host_settings {
     // emulator_adapter_ms (0: no adapter), losing pulses between two reports when lossy.
     int emulator_adapter_ms = 0;
     bool emulator_adapter_lossy = false;
+    // The fault the emulated radio is given when it opens, a testing and training aid.
+    platform::radio_fault emulator_fault{};
 };
 
 extern link_host_settings link_settings;

@@ -429,7 +429,7 @@ void emulated_radio::byte_arrived(std::int64_t at, std::uint8_t b) {
             }
             const std::uint16_t address = static_cast<std::uint16_t>(frame_[3] << 8 | frame_[4]);
             if (armed() && fault_.kind == radio_fault_kind::write_not_stick &&
-                fault_.address == address) {
+                (fault_.any_address || fault_.address == address)) {
                 spend();
             } else {
                 store(address, frame_[5]);

@@ -136,6 +136,41 @@ void apply_emulator_adapter(std::string_view raw) {
 }
 // ---- end of radio_emulator_adapter
 
+// ---- radio_emulator_fault KIND AT: the emulated radio, from its exchange AT (1 the first
+// after the port opens) on, stalls in the middle of a command frame, stops answering, garbles
+// its first reply (a wrong check byte) or leaves its first write unstored. Another kind or
+// exchange leaves the radio without a fault.
+constexpr std::string_view key_radio_emulator_fault = "RADIO_EMULATOR_FAULT";
+
+struct fault_name {
+    std::string_view name;
+    platform::radio_fault_kind kind;
+};
+constexpr fault_name fault_names[] = {
+    {"STALL", platform::radio_fault_kind::stall},
+    {"SILENCE", platform::radio_fault_kind::no_answer},
+    {"GARBLE", platform::radio_fault_kind::reply_bad_check},
+    {"REFUSE_WRITE", platform::radio_fault_kind::write_not_stick},
+};
+
+void apply_emulator_fault(std::string_view raw) {
+    link_settings.emulator_fault = platform::radio_fault{};
+    const std::string kind = capitals(second_token(raw));
+    const std::string at = third_token(raw);
+    int exchange = 0;
+    const auto [end, error] = std::from_chars(at.data(), at.data() + at.size(), exchange);
+    if (error != std::errc{} || end != at.data() + at.size() || exchange < 1) return;
+    for (const fault_name& f : fault_names) {
+        if (kind != f.name) continue;
+        platform::radio_fault& fault = link_settings.emulator_fault;
+        fault.kind = f.kind;
+        fault.exchange = exchange;
+        fault.any_address = true;
+        fault.stall = platform::radio_stall_point::frame_byte;
+    }
+}
+// ---- end of radio_emulator_fault
+
 struct keys_seen {
     bool printer = false;
     bool serial = false;
@@ -165,6 +200,8 @@ void apply_line(std::string_view raw, keys_seen& seen) {
         link_settings.serial_device = second_token(raw);
         link_settings.radio_emulator.clear();
         link_settings.emulator_fast = false;
+    } else if (starts_with(raw, key_radio_emulator_fault)) {
+        apply_emulator_fault(raw);
     } else if (starts_with(raw, key_radio_emulator_adapter)) {
         apply_emulator_adapter(raw);
     } else if (starts_with(raw, key_radio_emulator)) {
