@@ -1,6 +1,7 @@
 #include "config/config.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -133,6 +134,63 @@ constexpr std::string_view key_records = "RECORDS";
 
 // The two path keys are looked up on the disk, which is slow: only the last line of each
 // counts, so their values are kept and checked once, after the whole file.
+// ---- radio_emulator_adapter MS [lossy]: the emulated radio behind a modelled USB serial
+// adapter that passes on what the port reports every MS milliseconds (1 to 1000), and with
+// lossy, only the modem lines' state at each report. Another value leaves the adapter out.
+constexpr std::string_view key_radio_emulator_adapter = "RADIO_EMULATOR_ADAPTER";
+constexpr std::string_view adapter_lossy = "LOSSY";
+constexpr int adapter_longest_ms = 1000;
+
+bool apply_emulator_adapter(std::string_view raw) {
+    const std::string ms = second_token(raw);
+    int value = 0;
+    const auto [end, error] = std::from_chars(ms.data(), ms.data() + ms.size(), value);
+    const bool good = error == std::errc{} && end == ms.data() + ms.size() && value >= 1 &&
+                      value <= adapter_longest_ms;
+    link_settings.emulator_adapter_ms = good ? value : 0;
+    const std::string lossy = capitals(third_token(raw));
+    link_settings.emulator_adapter_lossy = good && lossy == adapter_lossy;
+    return good && (lossy.empty() || lossy == adapter_lossy);
+}
+// ---- end of radio_emulator_adapter
+
+// ---- radio_emulator_fault KIND AT: the emulated radio, from its exchange AT (1 the first
+// after the port opens) on, stalls in the middle of a command frame, stops answering, garbles
+// its first reply (a wrong check byte) or leaves its first write unstored. Another kind or
+// exchange leaves the radio without a fault.
+constexpr std::string_view key_radio_emulator_fault = "RADIO_EMULATOR_FAULT";
+
+struct fault_name {
+    std::string_view name;
+    platform::radio_fault_kind kind;
+};
+constexpr fault_name fault_names[] = {
+    {"STALL", platform::radio_fault_kind::stall},
+    {"SILENCE", platform::radio_fault_kind::no_answer},
+    {"GARBLE", platform::radio_fault_kind::reply_bad_check},
+    {"REFUSE_WRITE", platform::radio_fault_kind::write_not_stick},
+};
+
+bool apply_emulator_fault(std::string_view raw) {
+    link_settings.emulator_fault = platform::radio_fault{};
+    const std::string kind = capitals(second_token(raw));
+    const std::string at = third_token(raw);
+    int exchange = 0;
+    const auto [end, error] = std::from_chars(at.data(), at.data() + at.size(), exchange);
+    if (error != std::errc{} || end != at.data() + at.size() || exchange < 1) return false;
+    for (const fault_name& f : fault_names) {
+        if (kind != f.name) continue;
+        platform::radio_fault& fault = link_settings.emulator_fault;
+        fault.kind = f.kind;
+        fault.exchange = exchange;
+        fault.any_address = true;
+        fault.stall = platform::radio_stall_point::frame_byte;
+        return true;
+    }
+    return false;
+}
+// ---- end of radio_emulator_fault
+
 struct keys_seen {
     bool printer = false;
     bool serial = false;
@@ -226,6 +284,12 @@ void apply_line(line_context& at, keys_seen& seen) {
         link_settings.emulator_fast = false;
         at.set_value(setting_serial_device, link_settings.serial_device);
         at.report.origin[setting_radio_emulator] = 0;
+    } else if (starts_with(raw, key_radio_emulator_fault)) {
+        at.set(setting_radio_emulator_fault);
+        if (!apply_emulator_fault(raw)) at.unusable("not a fault kind and exchange; no fault");
+    } else if (starts_with(raw, key_radio_emulator_adapter)) {
+        at.set(setting_radio_emulator_adapter);
+        if (!apply_emulator_adapter(raw)) at.unusable("not a report interval in ms; no adapter");
     } else if (starts_with(raw, key_radio_emulator)) {
         link_settings.radio_emulator = second_token(raw);
         const std::string pace = capitals(third_token(raw));

@@ -31,7 +31,9 @@ constexpr int setting_link_trace = 7;
 constexpr int setting_backup_directory = 8;
 constexpr int setting_quick_program = 9;
 constexpr int setting_records = 10;
-constexpr int setting_count = 11;
+constexpr int setting_radio_emulator_adapter = 11;
+constexpr int setting_radio_emulator_fault = 12;
+constexpr int setting_count = 13;
 // Each setting's key as the file writes it.
 extern const char* const configuration_keys[setting_count];
 

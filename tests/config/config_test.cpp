@@ -261,7 +261,8 @@ TEST_F(config_test, the_example_file_names_every_key_and_changes_nothing) {
     for (const char* key :
          {"\n# printer_port ", "\n# serial_port ", "\n# help_file_path ", "\n# data_file_path ",
           "\n# serial_device ", "\n# radio_emulator ", "\n# printer_command ", "\n# link_trace ",
-          "\n# backup_directory ", "\n# quick_program ", "\n# drive ", "\n# records "}) {
+          "\n# backup_directory ", "\n# quick_program ", "\n# drive ", "\n# records ",
+          "\n# radio_emulator_adapter ", "\n# radio_emulator_fault "}) {
         EXPECT_NE(example.find(key), std::string::npos) << key;
     }
     serial_port_number = 1;
@@ -272,6 +273,7 @@ TEST_F(config_test, the_example_file_names_every_key_and_changes_nothing) {
     EXPECT_STREQ(data_path, home);
     EXPECT_EQ(link_settings.serial_device, "");
     EXPECT_EQ(link_settings.radio_emulator, "");
+    EXPECT_EQ(link_settings.emulator_adapter_ms, 0);
     EXPECT_EQ(link_settings.trace_path, "");
     EXPECT_EQ(printer_command, "");
     EXPECT_EQ(radio_settings.backup_directory, "");
@@ -418,6 +420,60 @@ TEST_F(config_test, host_settings_are_taken_as_written) {
         EXPECT_EQ(link_settings.emulator_fast, c.fast) << c.file;
         EXPECT_EQ(printer_command, "") << c.file;
         EXPECT_EQ(link_settings.trace_path, "") << c.file;
+    }
+}
+
+// The modelled USB adapter of the emulated radio: its interval and whether it loses pulses,
+// beside the emulator's own line, which the adapter's key is not taken for.
+TEST_F(config_test, emulator_adapter_line_sets_its_interval_and_loss) {
+    struct {
+        const char* file;
+        int ms;
+        bool lossy;
+    } const cases[] = {
+        {"radio_emulator_adapter 16\r\n", 16, false},
+        {"RADIO_EMULATOR_ADAPTER 1 LOSSY\r\n", 1, true},
+        {"radio_emulator_adapter 1000 lossy", 1000, true},
+        {"radio_emulator_adapter 16 sometimes\r\n", 16, false},
+        {"radio_emulator_adapter 0 lossy\r\n", 0, false},
+        {"radio_emulator_adapter 1001\r\n", 0, false},
+        {"radio_emulator_adapter 16ms lossy\r\n", 0, false},
+        {"radio_emulator_adapter\r\n", 0, false},
+        {"radio_emulator_adapter 16 lossy\r\nradio_emulator_adapter 4\r\n", 4, false},
+    };
+    for (const auto& c : cases) {
+        configure(std::string("radio_emulator r.img fast\r\n") + c.file);
+        EXPECT_EQ(link_settings.emulator_adapter_ms, c.ms) << c.file;
+        EXPECT_EQ(link_settings.emulator_adapter_lossy, c.lossy) << c.file;
+        EXPECT_EQ(link_settings.radio_emulator, "r.img") << c.file;
+        EXPECT_TRUE(link_settings.emulator_fast) << c.file;
+    }
+}
+
+// The emulated radio's fault: its kind and the exchange it hits from; a line it cannot take
+// leaves the radio without a fault.
+TEST_F(config_test, emulator_fault_line_sets_the_kind_and_the_exchange) {
+    using k = platform::radio_fault_kind;
+    struct {
+        const char* file;
+        k kind;
+        int exchange;
+    } const cases[] = {
+        {"radio_emulator_fault stall 5\r\n", k::stall, 5},
+        {"RADIO_EMULATOR_FAULT Silence 1\r\n", k::no_answer, 1},
+        {"radio_emulator_fault garble 300", k::reply_bad_check, 300},
+        {"radio_emulator_fault refuse_write 12\r\n", k::write_not_stick, 12},
+        {"radio_emulator_fault stall 0\r\n", k::none, 1},
+        {"radio_emulator_fault stall 5x\r\n", k::none, 1},
+        {"radio_emulator_fault stall\r\n", k::none, 1},
+        {"radio_emulator_fault melt 5\r\n", k::none, 1},
+        {"radio_emulator_fault stall 5\r\nradio_emulator_fault melt 5\r\n", k::none, 1},
+    };
+    for (const auto& c : cases) {
+        configure(std::string("radio_emulator r.img fast\r\n") + c.file);
+        EXPECT_EQ(link_settings.emulator_fault.kind, c.kind) << c.file;
+        EXPECT_EQ(link_settings.emulator_fault.exchange, c.exchange) << c.file;
+        EXPECT_EQ(link_settings.radio_emulator, "r.img") << c.file;
     }
 }
 
