@@ -416,8 +416,14 @@ std::string link_problem(std::int16_t code, std::size_t max_length) {
     if (!usb_driver.empty() && (code == link_no_answer || code == link_timeout)) {
         reason += " (USB driver " + usb_driver + ")";
     }
+    // A serial port is opened by the members of its group, which Debian names dialout.
+    if (code == platform::serial_permission && link_settings.radio_emulator.empty()) {
+        reason += " (group dialout)";
+    }
     std::string name = link_device_name();
-    if (reason.size() >= max_length) return reason.substr(2, max_length);
+    // A name cut to a few characters tells nothing: the reason alone then.
+    constexpr std::size_t shortest_name = 8;
+    if (reason.size() + shortest_name > max_length) return reason.substr(2, max_length);
     if (name.size() + reason.size() > max_length) {
         // Keep the end of the name, which tells the devices apart.
         name = ".." + name.substr(name.size() - (max_length - reason.size() - 2));

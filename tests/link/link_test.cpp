@@ -650,9 +650,19 @@ TEST(link_open_test, failure_names_the_device_and_reason_within_the_width) {
               "/dev/trvpg-no-such-tty: no such device");
     link_settings.serial_device = "/dev/serial/by-id/usb-FTDI_FT232R_A1234-if00-port0";
     EXPECT_EQ(link_open(), platform::serial_no_device);
-    const std::string p = link_problem(platform::serial_permission, 38);
-    EXPECT_EQ(p.size(), 38u);
-    EXPECT_EQ(p, ".._A1234-if00-port0: permission denied");
+    EXPECT_EQ(link_problem(platform::serial_no_device, 38),
+              "..32R_A1234-if00-port0: no such device");
+    // A port refused for its permissions names the group whose members may open it; the
+    // device name gives way to the reason where both do not fit.
+    EXPECT_EQ(link_problem(platform::serial_permission, 38), "permission denied (group dialout)");
+    EXPECT_EQ(link_problem(platform::serial_permission, 200),
+              link_settings.serial_device + ": permission denied (group dialout)");
+    // An emulated radio's image is a file of the user's own: no group to join.
+    link_settings.serial_device.clear();
+    link_settings.radio_emulator = "/tmp/trvpg-no-such-radio.img";
+    if (link_open() == link_ok) link_close();
+    EXPECT_EQ(link_problem(platform::serial_permission, 200),
+              link_device_name() + ": permission denied");
     testing::reset_link_globals();
 }
 
