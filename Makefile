@@ -3,13 +3,13 @@ PREFIX ?= /usr/local
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
-# The configure step compares the flags through the environment, whatever quotes they hold.
-export CMAKE_FLAGS
-# The install prefix is built into the program (where it finds the installed help texts).
-export TRVPG_PREFIX := $(abspath $(PREFIX))
+# The install prefix is built into the installed program (where it finds the installed help
+# texts), so make install builds in a directory of its own and the development tree never
+# sees the prefix.
+INSTALL_BUILD ?= build-install
 
-.PHONY: all deps configure test sanitize fuzz bench demo install deb clean format lint \
-	check-format check-includes
+.PHONY: all deps configure test sanitize fuzz bench demo demo-reset install deb clean format \
+	lint check-format check-includes
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -17,31 +17,25 @@ all: configure
 deps:
 	@sh scripts/check-deps
 
-# cmake runs on a fresh cache when the build directory is new or was configured with other
-# CMAKE_FLAGS or another PREFIX (kept in $(BUILD)/cmake-flags), so that a flag left out goes
-# back to its default.
+# Every build directory is configured by scripts/configure: afresh when it is new or its
+# flags changed, so that a flag left out goes back to its default.
 configure: deps
-	@key="$$CMAKE_FLAGS prefix=$$TRVPG_PREFIX"; \
-	if [ ! -f $(BUILD)/CMakeCache.txt ] || \
-	    [ "$$(cat $(BUILD)/cmake-flags 2>/dev/null)" != "$$key" ]; then \
-	    rm -f $(BUILD)/CMakeCache.txt && \
-	    cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX="$$TRVPG_PREFIX" $(CMAKE_FLAGS) && \
-	    printf '%s\n' "$$key" > $(BUILD)/cmake-flags; \
-	fi
+	@sh scripts/configure $(BUILD) $(CMAKE_FLAGS)
 
 test: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
-	@test -f build-sanitize/CMakeCache.txt || cmake -S . -B build-sanitize -DTRVPG_SANITIZE=ON -DTRVPG_BENCH=OFF
+	@sh scripts/configure build-sanitize -DTRVPG_SANITIZE=ON -DTRVPG_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j $(JOBS) -L unit
 
 # libFuzzer targets (clang), each run briefly; fails when any of them fails.
 fuzz:
 	@TRVPG_FUZZ=1 sh scripts/check-deps
-	@test -f build-fuzz/CMakeCache.txt || CXX=clang++ cmake -S . -B build-fuzz -DTRVPG_FUZZ=ON -DTRVPG_TESTS=OFF -DTRVPG_BENCH=OFF
+	@CXX=clang++ sh scripts/configure build-fuzz -DTRVPG_FUZZ=ON -DTRVPG_TESTS=OFF \
+	    -DTRVPG_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build build-fuzz -j $(JOBS)
 	sh scripts/run-fuzzers build-fuzz 20
 
@@ -53,20 +47,31 @@ demo: configure
 	cmake --build $(BUILD) -j $(JOBS) --target trvpg
 	sh scripts/demo $(BUILD)
 
-install: all
-	cmake --install $(BUILD) --prefix "$$TRVPG_PREFIX"
+# The demo afresh: its directory emptied, so that the next make demo starts on the sample
+# radio and sample files again.
+demo-reset:
+	@mkdir -p $(BUILD)
+	sh scripts/demo --reset $(BUILD)
+
+# Only what is installed, built for PREFIX in $(INSTALL_BUILD).
+install: deps
+	@sh scripts/configure $(INSTALL_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	    -DCMAKE_INSTALL_PREFIX="$(abspath $(PREFIX))" -DTRVPG_TESTS=OFF -DTRVPG_BENCH=OFF
+	cmake --build $(INSTALL_BUILD) -j $(JOBS) --target trvpg trvpg-tool
+	cmake --install $(INSTALL_BUILD)
 
 # The Debian package, from a release build of its own, into build-deb/.
 deb:
 	@TRVPG_DEB=1 sh scripts/check-deps
-	@test -f build-deb/CMakeCache.txt || cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DTRVPG_TESTS=OFF -DTRVPG_BENCH=OFF
+	@sh scripts/configure build-deb -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	    -DTRVPG_TESTS=OFF -DTRVPG_BENCH=OFF
 	cmake --build build-deb -j $(JOBS) --target trvpg trvpg-tool
 	sh scripts/make-deb build-deb build-deb/package
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.hpp')
 
-# The checks CI makes besides the tests: formatting, and the include directions of src/.
+# The checks CI makes besides the tests: formatting, and the include rules of src/.
 lint: check-format check-includes
 
 check-format:
@@ -77,4 +82,4 @@ check-includes:
 	sh scripts/check-includes
 
 clean:
-	rm -rf $(BUILD) build-release build-sanitize build-fuzz build-deb
+	rm -rf $(BUILD) build-release build-sanitize build-fuzz build-deb $(INSTALL_BUILD)

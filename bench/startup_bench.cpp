@@ -70,7 +70,9 @@ void read_long_configuration(benchmark::State& state, const std::string& dir) {
     if (seconds > limit_seconds) any_failed = true;
 }
 
-// From the start of the program until its title screen shows; negative when it never does.
+// From the start of the program until its title screen shows (the read that brought the
+// screen's last byte, not the quiet moment the session waits for after it); negative when it
+// never does.
 double seconds_to_title(const std::string& dir) {
     e2e::session_options o;
     o.term = "xterm-256color";
@@ -81,7 +83,7 @@ double seconds_to_title(const std::string& dir) {
         return 127;
     });
     if (!s.wait_for_text(22, 27, "Press Any Key To Continue", 60'000)) return -1;
-    return std::chrono::duration<double>(clock_type::now() - start).count();
+    return std::chrono::duration<double>(s.last_output_at() - start).count();
 }
 
 }  // namespace

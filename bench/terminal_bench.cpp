@@ -71,7 +71,8 @@ int row_of(const terminal_session& s, const std::string& text) {
 
 // Reads what the program writes until ready holds and the program has then been quiet for a
 // while (the screens that poll for keys present at most every 50 ms), or the time is up; the
-// time of its last byte.
+// time of its last byte, as the session timed the read that brought it (the pumping slices
+// only decide when to look at the screen again).
 clock_type::time_point read_until_quiet(terminal_session& s, const std::function<bool()>& ready) {
     constexpr auto quiet = std::chrono::milliseconds(200);
     constexpr int slice_ms = 5;
@@ -80,11 +81,10 @@ clock_type::time_point read_until_quiet(terminal_session& s, const std::function
     std::size_t seen = s.output().size();
     while (clock_type::now() < give_up) {
         s.pump(slice_ms);
-        const auto now = clock_type::now();
         if (s.output().size() != seen) {
             seen = s.output().size();
-            last_byte = now;
-        } else if (now - last_byte >= quiet && ready()) {
+            last_byte = s.last_output_at();
+        } else if (clock_type::now() - last_byte >= quiet && ready()) {
             break;
         }
     }

@@ -1,9 +1,11 @@
 #include "config/config.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/paths.hpp"
 #include "help/help.hpp"
@@ -12,14 +14,17 @@
 #include "platform/dos_files.hpp"
 #include "print/settings.hpp"
 #include "radio/settings.hpp"
+#include "records/settings.hpp"
 
 namespace trvpg {
 
 std::string installed_help_directory = TRVPG_INSTALLED_HELP_DIR;
+std::vector<drive_problem> drive_problems;
 
 const char* const configuration_keys[setting_count] = {
-    "printer_port",   "serial_port",     "help_file_path", "data_file_path",   "serial_device",
-    "radio_emulator", "printer_command", "link_trace",     "backup_directory", "quick_program",
+    "printer_port",     "serial_port",    "help_file_path",  "data_file_path",
+    "serial_device",    "radio_emulator", "printer_command", "link_trace",
+    "backup_directory", "quick_program",  "records",
 };
 
 namespace {
@@ -37,6 +42,7 @@ constexpr std::string_view key_printer_command = "PRINTER_COMMAND";
 constexpr std::string_view key_link_trace = "LINK_TRACE";
 constexpr std::string_view key_backup_directory = "BACKUP_DIRECTORY";
 constexpr std::string_view key_quick_program = "QUICK_PROGRAM";
+constexpr std::string_view key_drive = "DRIVE";
 
 constexpr std::string_view emulator_fast = "FAST";
 constexpr std::string_view setting_yes = "YES";
@@ -122,8 +128,69 @@ bool starts_with(std::string_view line, std::string_view key) {
     return true;
 }
 
+// The record of radio operations: "records PATH" (an SQLite file) or "records URL" (a
+// postgresql:// server), as written; the last line wins.
+constexpr std::string_view key_records = "RECORDS";
+
 // The two path keys are looked up on the disk, which is slow: only the last line of each
 // counts, so their values are kept and checked once, after the whole file.
+// ---- radio_emulator_adapter MS [lossy]: the emulated radio behind a modelled USB serial
+// adapter that passes on what the port reports every MS milliseconds (1 to 1000), and with
+// lossy, only the modem lines' state at each report. Another value leaves the adapter out.
+constexpr std::string_view key_radio_emulator_adapter = "RADIO_EMULATOR_ADAPTER";
+constexpr std::string_view adapter_lossy = "LOSSY";
+constexpr int adapter_longest_ms = 1000;
+
+bool apply_emulator_adapter(std::string_view raw) {
+    const std::string ms = second_token(raw);
+    int value = 0;
+    const auto [end, error] = std::from_chars(ms.data(), ms.data() + ms.size(), value);
+    const bool good = error == std::errc{} && end == ms.data() + ms.size() && value >= 1 &&
+                      value <= adapter_longest_ms;
+    link_settings.emulator_adapter_ms = good ? value : 0;
+    const std::string lossy = capitals(third_token(raw));
+    link_settings.emulator_adapter_lossy = good && lossy == adapter_lossy;
+    return good && (lossy.empty() || lossy == adapter_lossy);
+}
+// ---- end of radio_emulator_adapter
+
+// ---- radio_emulator_fault KIND AT: the emulated radio, from its exchange AT (1 the first
+// after the port opens) on, stalls in the middle of a command frame, stops answering, garbles
+// its first reply (a wrong check byte) or leaves its first write unstored. Another kind or
+// exchange leaves the radio without a fault.
+constexpr std::string_view key_radio_emulator_fault = "RADIO_EMULATOR_FAULT";
+
+struct fault_name {
+    std::string_view name;
+    platform::radio_fault_kind kind;
+};
+constexpr fault_name fault_names[] = {
+    {"STALL", platform::radio_fault_kind::stall},
+    {"SILENCE", platform::radio_fault_kind::no_answer},
+    {"GARBLE", platform::radio_fault_kind::reply_bad_check},
+    {"REFUSE_WRITE", platform::radio_fault_kind::write_not_stick},
+};
+
+bool apply_emulator_fault(std::string_view raw) {
+    link_settings.emulator_fault = platform::radio_fault{};
+    const std::string kind = capitals(second_token(raw));
+    const std::string at = third_token(raw);
+    int exchange = 0;
+    const auto [end, error] = std::from_chars(at.data(), at.data() + at.size(), exchange);
+    if (error != std::errc{} || end != at.data() + at.size() || exchange < 1) return false;
+    for (const fault_name& f : fault_names) {
+        if (kind != f.name) continue;
+        platform::radio_fault& fault = link_settings.emulator_fault;
+        fault.kind = f.kind;
+        fault.exchange = exchange;
+        fault.any_address = true;
+        fault.stall = platform::radio_stall_point::frame_byte;
+        return true;
+    }
+    return false;
+}
+// ---- end of radio_emulator_fault
+
 struct keys_seen {
     bool printer = false;
     bool serial = false;
@@ -165,6 +232,23 @@ struct line_context {
     }
 };
 
+// "drive LETTER PATH": the host directory PATH (the rest of the line, spaces and case kept)
+// becomes that drive. A line that maps nothing is kept for the start-up report.
+void map_drive(std::string_view raw) {
+    const std::size_t letter_at = skip_token(raw, 0);
+    const std::string letter = token_at(raw, letter_at);
+    std::string path(raw.substr(skip_token(raw, letter_at)));
+    while (!path.empty() && (path.back() == '\n' || path.back() == '\r' || path.back() == ' ' ||
+                             path.back() == '\t'))
+        path.pop_back();
+    const char drive = letter.size() == 1 ? capitals(letter)[0] : '?';
+    if (drive < dos::dos_first_mapped_drive || drive > dos::dos_last_mapped_drive) {
+        drive_problems.push_back({drive, path, "not a drive letter D to Z"});
+    } else if (path.empty() || dos::dos_map_drive(drive, path) != dos::dos_ok) {
+        drive_problems.push_back({drive, path, "no such directory"});
+    }
+}
+
 // The line is examined in capitals; only the parts a key uses are turned into capitals.
 void apply_line(line_context& at, keys_seen& seen) {
     const std::string_view raw = at.raw;
@@ -200,6 +284,12 @@ void apply_line(line_context& at, keys_seen& seen) {
         link_settings.emulator_fast = false;
         at.set_value(setting_serial_device, link_settings.serial_device);
         at.report.origin[setting_radio_emulator] = 0;
+    } else if (starts_with(raw, key_radio_emulator_fault)) {
+        at.set(setting_radio_emulator_fault);
+        if (!apply_emulator_fault(raw)) at.unusable("not a fault kind and exchange; no fault");
+    } else if (starts_with(raw, key_radio_emulator_adapter)) {
+        at.set(setting_radio_emulator_adapter);
+        if (!apply_emulator_adapter(raw)) at.unusable("not a report interval in ms; no adapter");
     } else if (starts_with(raw, key_radio_emulator)) {
         link_settings.radio_emulator = second_token(raw);
         const std::string pace = capitals(third_token(raw));
@@ -223,6 +313,15 @@ void apply_line(line_context& at, keys_seen& seen) {
         at.set(setting_quick_program);
         if (!radio_settings.quick_program && value != setting_no)
             at.unusable("neither YES nor NO; NO used");
+    } else if (starts_with(raw, key_drive) && raw.size() > key_drive.size() &&
+               token_end(raw[key_drive.size()])) {
+        const std::size_t problems = drive_problems.size();
+        map_drive(raw);
+        if (drive_problems.size() > problems) at.unusable(drive_problems.back().reason.c_str());
+    } else if (starts_with(raw, key_records) && raw.size() > key_records.size() &&
+               token_end(raw[key_records.size()])) {
+        records_settings.location = second_token(raw);
+        at.set_value(setting_records, records_settings.location);
     } else if (!is_note(raw)) {
         at.unusable("no such key");
     }
@@ -245,7 +344,10 @@ void reset_installed_help_directory() {
 configuration_report read_configuration(const char* file) {
     link_settings = link_host_settings{};
     reset_radio_settings();
+    reset_records_settings();
     printer_command.clear();
+    dos::reset_drive_map();
+    drive_problems.clear();
     keys_seen seen;
     configuration_report report;
 

@@ -30,7 +30,10 @@ constexpr int setting_printer_command = 6;
 constexpr int setting_link_trace = 7;
 constexpr int setting_backup_directory = 8;
 constexpr int setting_quick_program = 9;
-constexpr int setting_count = 10;
+constexpr int setting_records = 10;
+constexpr int setting_radio_emulator_adapter = 11;
+constexpr int setting_radio_emulator_fault = 12;
+constexpr int setting_count = 13;
 // Each setting's key as the file writes it.
 extern const char* const configuration_keys[setting_count];
 
@@ -62,6 +65,16 @@ extern std::string installed_help_directory;
 void reset_installed_help_directory();
 
 int check_directory_path(const char* path, const char* extension);
+
+// A drive line of DURAZ.CFG that mapped no drive: its letter ('?' when it gave none), the path
+// as written and why.
+struct drive_problem {
+    char letter;
+    std::string path;
+    std::string reason;
+};
+// The drive lines of the last read_configuration that mapped nothing, in file order.
+extern std::vector<drive_problem> drive_problems;
 
 // data_path = the path if check_directory_path(path, "I80") does not find it invalid (cut
 // after its last backslash for path_dos_error), else empty; returns that result.

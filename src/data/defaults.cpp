@@ -18,7 +18,7 @@ struct field_default {
 // Network fields in the order they are stored; the pressel flags, Registration and the check
 // character stay blank.
 constexpr field_default network_defaults[] = {
-    {nf_set_code, "05"},         {nf_file_marker, "00"},      {nf_identity_kind, "D"},
+    {nf_set_code, "05"},         {nf_file_marker, "00"},      {nf_identity_kind, identity_none},
     {nf_identity_value, "000"},  {nf_version_number, "00"},   {nf_area_length, "0"},
     {nf_zone_length, "0"},       {nf_lowest_channel, "0001"}, {nf_highest_channel, "1024"},
     {nf_ta_timeout, "000"},      {nf_tb_timeout, "000"},      {nf_tc_timeout, "000"},
@@ -36,7 +36,7 @@ constexpr field_default network_defaults[] = {
 static_assert(std::size(network_defaults) == 42);
 
 constexpr field_default serial_defaults[] = {
-    {sf_software_options, "000"},       {sf_model_number, "TB8400-5512/00"},
+    {sf_software_options, "000"},       {sf_model_number, model_number},
     {sf_serial_number, "            "}, {sf_security_maker, "000"},
     {sf_security_model, "00"},          {sf_security_serial, "000000"},
 };
@@ -45,7 +45,7 @@ constexpr field_default serial_defaults[] = {
 // generated. The identity value, the channel and access entries after the first and the
 // group entries stay blank.
 constexpr field_default personality_head[] = {
-    {pf_identity_kind, "D"},
+    {pf_identity_kind, identity_none},
     {pf_registration_info, "00000"},
     {pf_numeric_offset, "0000"},
     {pf_channel_count, "01"},
@@ -133,7 +133,7 @@ void store_status_texts(int count_field, int first_field, const char* direction)
 
 void set_default_data() {
     std::memset(radio_data, ' ', sizeof radio_data);
-    put_network_field(nf_identity_kind, "D");
+    put_network_field(nf_identity_kind, identity_none);
     put_radio_field(sf_set_code, serial_set, "05");
     put_radio_field(sf_file_marker, serial_set, "00");
     set_default_serial_data();

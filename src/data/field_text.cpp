@@ -9,7 +9,7 @@ namespace trvpg {
 std::int16_t field_number(const std::string& text) {
     std::size_t i = 0;
     // As the standard text-to-integer conversion: leading white space is skipped.
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
         ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
@@ -25,6 +25,12 @@ std::int16_t field_number(const std::string& text, int first, int count) {
     const auto from = static_cast<std::size_t>(first - 1);
     if (from >= text.size()) return 0;
     return field_number(text.substr(from, static_cast<std::size_t>(count)));
+}
+
+std::string trimmed(std::string_view text) {
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return std::string(text);
 }
 
 std::string decimal(long value, int width) {

@@ -70,6 +70,12 @@ enum serial_field : std::int16_t {
     sf_check_character = 8,
 };
 
+// The identity kinds of pf_identity_kind and nf_identity_kind: the National Network Number,
+// the Regional Operator Identity, or neither (the network's identity is not enabled).
+inline constexpr char identity_national[] = "N";
+inline constexpr char identity_regional[] = "R";
+inline constexpr char identity_none[] = "D";
+
 enum personality_field : std::int16_t {
     pf_identity_kind = 0,   // "N", "R" or "D"
     pf_identity_value = 1,  // with "N" the last character, with "R" all three

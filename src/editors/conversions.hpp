@@ -1,5 +1,6 @@
-// The conversions between radio_data and the values of the personality and serial-number
-// forms: what a form shows is filled from the record before it runs, and stored back after.
+// The conversions between radio_data and the values of the personality, serial-number and
+// network forms: what a form shows is filled from the record before it runs, and stored back
+// after.
 #pragma once
 
 namespace trvpg {
@@ -18,5 +19,17 @@ void form_to_serial();
 // Stores all six values, the identity included that the program itself takes only from a
 // radio, a file or the defaults: for a radio data file made from its text form.
 void form_to_serial_identity();
+
+// The network data form filled from network_data.
+void network_to_form(int form_number);
+// network_data written back from the network form: what network_to_form fills, with the
+// identity kind "D" and the value unchanged when neither identity option is on. The set code,
+// file marker and check character are not touched.
+void form_to_network(int form_number);
+
+// Whether the personality record, and the network record, hold an identity ("D" holds none):
+// a record without one has no page in the listings.
+bool personality_enabled();
+bool network_enabled();
 
 }  // namespace trvpg

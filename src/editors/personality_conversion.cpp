@@ -3,9 +3,9 @@
 // option item, and a table held as a count field and a run of entry fields.
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cstring>
 
+#include "data/field_text.hpp"
 #include "data/fields.hpp"
 #include "data/radio_data.hpp"
 #include "editors/conversions.hpp"
@@ -204,12 +204,9 @@ bool is_on(const form_def& form, int item) {
     return item_of(form, item).kind == option_on;
 }
 
-// The number in a field's text as the record holds it: the decimal value of its leading
-// digits, 0 when there are none.
+// The number in a field's text as the record holds it.
 int field_count(int record) {
-    char text[entry_width_max + 1];
-    get_radio_field(record, personality_set, text);
-    return static_cast<int>(std::strtol(text, nullptr, 10));
+    return field_number(radio_field(record, personality_set));
 }
 
 // Rows of the table that the conversion may fill: no more than the table holds, and no more
@@ -305,8 +302,9 @@ void form_to_table(const form_def& form, const table_link& link) {
         row_to_entry(link, r);
 }
 
-// The network identity: kind "N" with the National Network Number in the last character of
-// the value, "R" with the Regional Operator Identity in all three, "D" for neither.
+// The network identity: identity_national with the National Network Number in the last
+// character of the value, identity_regional with the Regional Operator Identity in all three,
+// identity_none for neither.
 void identity_to_form(const form_def& form) {
     std::strcpy(field_value(fld_national_network), "0");
     std::strcpy(field_value(fld_regional_operator), "000");
@@ -314,10 +312,10 @@ void identity_to_form(const form_def& form) {
     char value[4];
     get_radio_field(pf_identity_kind, personality_set, kind);
     get_radio_field(pf_identity_value, personality_set, value);
-    if (kind[0] == 'N') {
+    if (kind[0] == identity_national[0]) {
         item_of(form, pers_national_network).kind = option_on;
         field_value(fld_national_network)[0] = value[2];
-    } else if (kind[0] == 'R') {
+    } else if (kind[0] == identity_regional[0]) {
         item_of(form, pers_regional_operator).kind = option_on;
         std::strcpy(field_value(fld_regional_operator), value);
     }
@@ -326,13 +324,13 @@ void identity_to_form(const form_def& form) {
 void form_to_identity(const form_def& form) {
     if (is_on(form, pers_national_network)) {
         const char value[4] = {'0', '0', field_value(fld_national_network)[0], '\0'};
-        put_radio_field(pf_identity_kind, personality_set, "N");
+        put_radio_field(pf_identity_kind, personality_set, identity_national);
         put_radio_field(pf_identity_value, personality_set, value);
     } else if (is_on(form, pers_regional_operator)) {
-        put_radio_field(pf_identity_kind, personality_set, "R");
+        put_radio_field(pf_identity_kind, personality_set, identity_regional);
         put_radio_field(pf_identity_value, personality_set, field_value(fld_regional_operator));
     } else {
-        put_radio_field(pf_identity_kind, personality_set, "D");
+        put_radio_field(pf_identity_kind, personality_set, identity_none);
     }
 }
 

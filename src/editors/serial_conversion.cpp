@@ -3,6 +3,7 @@
 // change only by reading a radio, loading a file or the defaults.
 #include <cstring>
 
+#include "data/defaults.hpp"
 #include "data/fields.hpp"
 #include "data/radio_data.hpp"
 #include "editors/conversions.hpp"
@@ -20,7 +21,7 @@ struct serial_link {
 };
 
 constexpr serial_link serial_links[] = {
-    {fld_model_number, sf_model_number, "TB8400-5512/00"},
+    {fld_model_number, sf_model_number, model_number},
     {fld_serial_number, sf_serial_number, "            "},
     {fld_security_model, sf_security_model, "  "},
     {fld_security_serial, sf_security_serial, "      "},

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "data/field_text.hpp"
 #include "data/fields.hpp"
 #include "data/radio_data.hpp"
 #include "files/paths.hpp"
@@ -27,10 +28,7 @@ namespace dos = platform;
 constexpr int temp_name_tries = 100;
 
 std::string file_name(const char* extension) {
-    std::string name = file_spec;
-    while (!name.empty() && name.back() == ' ')
-        name.pop_back();
-    return name + "." + extension;
+    return trimmed(file_spec) + "." + extension;
 }
 
 std::string temp_name(const std::string& target, int n) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/field_text.hpp"
 #include "data/radio_data.hpp"
 #include "platform/dos.hpp"
 #include "platform/dos_files.hpp"
@@ -25,6 +26,8 @@ char listed_base[data_path_max + 1] = "";
 dir_list load_dir_list{};
 dir_list save_dir_list{};
 std::int16_t list_selection = -1;
+std::string chosen_spec;
+std::string chosen_file;
 
 namespace {
 
@@ -80,12 +83,6 @@ struct dialog {
 
 // What a listing shows of the names that match its pattern.
 enum class list_kind { all, directories, plain_directories_and_files };
-
-std::string trimmed(std::string_view text) {
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return std::string(text);
-}
 
 // Copies text into a buffer of capacity characters plus the NUL; false (buffer unchanged) if
 // it does not fit.
@@ -260,7 +257,8 @@ list_kind choose_pattern(const char* extension, std::string& pattern) {
 
 // Whether a match belongs in the listing, and its entry text and name.
 bool listed_entry(const dos::dos_find_entry& entry, list_kind kind, const char* extension,
-                  std::string& text, std::string& name) {
+                  std::string& text, std::string& name, std::string& file) {
+    file.clear();
     const std::string& n = entry.name;
     if (entry.attr & dos::attr_directory) {
         if (n == "." || n == "..") return false;
@@ -275,6 +273,7 @@ bool listed_entry(const dos::dos_find_entry& entry, list_kind kind, const char* 
     if (dot == n.npos || dot == 0 || !same_letters(std::string_view(n).substr(dot + 1), extension))
         return false;
     name = n.substr(0, dot);
+    file = n;
     text = " - " + name;
     return true;
 }
@@ -306,13 +305,15 @@ void show_page(const dir_list& list) {
 // Marks the last cell of an entry whose name was cut to fit.
 constexpr char cut_mark = '~';
 
-void put_entry(dir_list& list, int i, const std::string& text, const std::string& name) {
+void put_entry(dir_list& list, int i, const std::string& text, const std::string& name,
+               const std::string& file) {
     std::memset(list.entries[i], ' ', dir_entry_width);
     std::memcpy(list.entries[i], text.data(), std::min<std::size_t>(text.size(), dir_entry_width));
     if (text.size() > dir_entry_width) list.entries[i][dir_entry_width - 1] = cut_mark;
     list.entries[i][dir_entry_width] = '\0';
     // A name too long to remember cannot be chosen; it is shown, cut to the entry.
     if (!copy_text(list.names[i], dir_name_max, name)) list.names[i][0] = '\0';
+    if (!copy_text(list.files[i], dir_name_max, file)) list.files[i][0] = '\0';
 }
 
 // Lists listed_directory page by page. Returns key_esc when the user left with Esc at the
@@ -328,6 +329,7 @@ key_code list_directory(const dialog& d) {
     struct listed {
         std::string text;
         std::string name;
+        std::string file;
     };
     std::vector<listed> matches;
     dos::critical_error_code = 0;
@@ -335,7 +337,8 @@ key_code list_directory(const dialog& d) {
     for (int err = dos::dos_find_first(pattern.c_str(), dos::attr_directory, find);
          err == dos::dos_ok; err = dos::dos_find_next(find)) {
         listed m;
-        if (listed_entry(find.entry, kind, d.extension, m.text, m.name)) matches.push_back(m);
+        if (listed_entry(find.entry, kind, d.extension, m.text, m.name, m.file))
+            matches.push_back(m);
     }
     std::sort(matches.begin(), matches.end(),
               [](const listed& a, const listed& b) { return name_before(a.name, b.name); });
@@ -352,15 +355,17 @@ key_code list_directory(const dialog& d) {
             std::memcpy(list.entries[0], list.entries[dir_list_entries - 1],
                         sizeof list.entries[0]);
             std::memcpy(list.names[0], list.names[dir_list_entries - 1], sizeof list.names[0]);
+            std::memcpy(list.files[0], list.files[dir_list_entries - 1], sizeof list.files[0]);
             list.count = 1;
         } else {
             list.count = 0;
         }
         list.full = 0;
         for (int i = list.count; i < dir_list_entries; ++i)
-            put_entry(list, i, "", "");
+            put_entry(list, i, "", "", "");
         while (next < matches.size() && list.count < dir_list_entries) {
-            put_entry(list, list.count++, matches[next].text, matches[next].name);
+            put_entry(list, list.count++, matches[next].text, matches[next].name,
+                      matches[next].file);
             ++next;
         }
         list.full = list.count == dir_list_entries ? 1 : 0;
@@ -375,6 +380,43 @@ key_code list_directory(const dialog& d) {
     }
     write_text_normal(input_label_row, 0, "Directory:");
     return 0;
+}
+
+// ---- refusals ------------------------------------------------------------------------------
+
+// Cells of the second line of a refusal: area_error_detail after its indent.
+constexpr std::size_t reason_width = area_cells(area_error_detail) - 1;
+
+// A listed name that would make the input line too long, and the way round it.
+constexpr std::string_view too_long_reason = "path over 59: map a drive in DURAZ.CFG";
+static_assert(too_long_reason.size() <= reason_width);
+
+// A refused name: the status whose message area_form_error shows, and beneath it why.
+struct refusal {
+    file_status status;
+    std::string reason;
+};
+
+void show_refusal(const refusal& r) {
+    show_file_error(r.status);
+    clear_area(area_error_detail);
+    if (!r.reason.empty()) show_message(r.reason.c_str(), area_error_detail);
+}
+
+// "what: NAME" in at most reason_width characters, the end of the name kept.
+std::string named_reason(const std::string& what, std::string name) {
+    const std::size_t room = reason_width - std::min(reason_width, what.size() + 2);
+    if (name.size() > room) name = room > 2 ? ".." + name.substr(name.size() - (room - 2)) : "";
+    return name.empty() ? what : what + ": " + name;
+}
+
+// Why a DOS search for the file name found nothing usable.
+std::string search_reason(int err, const std::string& name) {
+    if (err == dos::dos_no_more_files || err == dos::dos_file_not_found)
+        return named_reason("no such file", name);
+    if (err == dos::dos_path_not_found) return "no such directory";
+    if (err == dos::dos_access_denied) return "not permitted";
+    return "";
 }
 
 // ---- the highlight ------------------------------------------------------------------------
@@ -427,9 +469,12 @@ void move_highlight(const dialog& d, key_code key) {
 
     const std::string line = std::string(listed_base) + "\\" + list.names[to] + " ";
     if (list.names[to][0] == '\0' || !copy_text(file_spec, file_spec_max, line)) {
-        show_file_error(file_bad_file_name);
+        const bool too_long = line.size() > file_spec_max;
+        show_refusal({file_bad_file_name, too_long ? std::string(too_long_reason) : ""});
         return;
     }
+    chosen_spec = trimmed(line);
+    chosen_file = list.files[to][0] == '\0' ? "" : std::string(listed_base) + "\\" + list.files[to];
     blank_input_line();
 }
 
@@ -441,62 +486,107 @@ bool file_name_form_ok(const std::string& line) {
            name_part(line).find_first_of(".*?") == std::string_view::npos;
 }
 
-// Looks for the file the input line names, for loading.
-file_status check_load_name(const dialog& d) {
+// The DOS name of the file the input line names: the file chosen from the listing while the
+// line still reads as that choice gave it, else the line and the extension.
+std::string named_file(const dialog& d) {
     const std::string line = trimmed(file_spec);
-    if (!file_name_form_ok(line)) return file_bad_file_name;
+    if (!chosen_file.empty() && line == chosen_spec) return chosen_file;
+    return line + "." + d.extension;
+}
+
+// The names in the file's directory that equal its last component but for case, in name
+// order. A typed name that two of them match names neither: the program does not guess.
+std::vector<std::string> names_in_any_case(const std::string& file) {
+    std::vector<std::string> names;
+    const std::string_view wanted = name_part(file);
+    const std::string pattern = file.substr(0, file.size() - wanted.size()) + "*.*";
+    dos::dos_find_data find;
+    for (int err = dos::dos_find_first(pattern.c_str(), 0, find); err == dos::dos_ok;
+         err = dos::dos_find_next(find)) {
+        if (same_letters(find.entry.name, wanted)) names.push_back(find.entry.name);
+    }
+    std::sort(names.begin(), names.end(), name_before);
+    return names;
+}
+
+// A typed name that matches two or more files differing only in case, named in the reason.
+bool ambiguous_name(const std::string& file, refusal& r) {
+    if (!chosen_file.empty() && file == chosen_file) return false;
+    const std::vector<std::string> names = names_in_any_case(file);
+    if (names.size() < 2) return false;
+    r = {file_bad_file_name, named_reason("both", names[0] + " " + names[1])};
+    return true;
+}
+
+// Looks for the file the input line names, for loading.
+refusal check_load_name(const dialog& d) {
+    const std::string line = trimmed(file_spec);
+    if (!file_name_form_ok(line)) return {file_bad_file_name, ""};
+    if (name_part(line).empty()) return {file_bad_file_name, "no file name"};
+    const std::string file = named_file(d);
     dos::critical_error_code = 0;
     dos::dos_find_data find;
-    const int err = dos::dos_find_first((line + "." + d.extension).c_str(), 0, find);
-    if (drive_not_ready(err)) return file_drive_not_ready;
-    if (err != dos::dos_ok) return file_bad_file_name;
-    return file_ok;
+    const int err = dos::dos_find_first(file.c_str(), 0, find);
+    if (drive_not_ready(err)) return {file_drive_not_ready, ""};
+    if (err != dos::dos_ok) return {file_bad_file_name, search_reason(err, file)};
+    refusal r{file_ok, ""};
+    ambiguous_name(file, r);
+    return r;
 }
 
 // Looks for the file the input line names, for saving: file_ok for a new file, file_exists
 // for an existing disk file.
-file_status check_save_name(const dialog& d) {
+refusal check_save_name(const dialog& d) {
     const std::string line = trimmed(file_spec);
-    if (!file_name_form_ok(line)) return file_bad_file_name;
+    if (!file_name_form_ok(line)) return {file_bad_file_name, ""};
+    const std::string file = named_file(d);
     dos::critical_error_code = 0;
     dos::dos_find_data find;
-    const int err = dos::dos_find_first((line + "." + d.extension).c_str(), 0, find);
-    if (drive_not_ready(err)) return file_drive_not_ready;
-    if (err == dos::dos_no_more_files) return file_ok;
-    if (err != dos::dos_ok) return file_bad_file_name;
-    if (find.entry.attr & dos::attr_device) return file_not_disk_file;
-    return file_exists;
+    const int err = dos::dos_find_first(file.c_str(), 0, find);
+    if (drive_not_ready(err)) return {file_drive_not_ready, ""};
+    if (err == dos::dos_no_more_files) return {file_ok, ""};
+    if (err != dos::dos_ok) return {file_bad_file_name, search_reason(err, file)};
+    if (find.entry.attr & dos::attr_device) return {file_not_disk_file, ""};
+    refusal r{file_exists, ""};
+    ambiguous_name(file, r);
+    return r;
 }
 
-file_status check_directory_name(const dialog& d) {
+refusal check_directory_name(const dialog& d) {
     const std::string line = trimmed(file_spec);
-    if (line.size() < 3 || line[1] != ':' || line[2] != '\\') return file_bad_directory_name;
+    if (line.size() < 3 || line[1] != ':' || line[2] != '\\') return {file_bad_directory_name, ""};
     const std::string_view name = name_part(line);
-    if (!name.empty() && name[0] == '.') return file_bad_directory_name;
+    if (!name.empty() && name[0] == '.') return {file_bad_directory_name, ""};
     dos::critical_error_code = 0;
     dos::dos_find_data find;
     const int err = dos::dos_find_first(line.c_str(), dos::attr_directory, find);
-    if (drive_not_ready(err)) return file_drive_not_ready;
-    if (has_wildcards(line)) return err == dos::dos_path_not_found ? file_bad_directory_name : 0;
-    if (err == dos::dos_ok || is_root(line)) return file_ok;
-    if (is_file(line + "." + d.extension)) return file_ok;
-    return file_bad_directory_name;
+    if (drive_not_ready(err)) return {file_drive_not_ready, ""};
+    if (has_wildcards(line)) {
+        if (err == dos::dos_path_not_found) return {file_bad_directory_name, "no such directory"};
+        return {file_ok, ""};
+    }
+    if (err == dos::dos_ok || is_root(line)) return {file_ok, ""};
+    if (is_file(line + "." + d.extension)) return {file_ok, ""};
+    return {file_bad_directory_name,
+            err == dos::dos_access_denied ? "not permitted" : "no such directory"};
 }
 
 // ---- Enter ---------------------------------------------------------------------------------
 
 // Returns key_esc for a return to the main menu, else 0 (editing goes on).
 key_code enter_load(const dialog& d) {
-    if (file_status status = check_load_name(d)) {
-        show_file_error(status);
+    const refusal found = check_load_name(d);
+    if (found.status != file_ok) {
+        show_refusal(found);
         return 0;
     }
+    const std::string file = named_file(d);
     take_last_good_spec();
     if (d.length <= 0 || d.length > file_image_max) {
         show_file_error(file_no_memory);
         return 0;
     }
-    if (file_status status = load_file_contents(d.extension, file_image, d.length)) {
+    if (file_status status = load_named_file(file.c_str(), file_image, d.length)) {
         show_file_error(status);
         return 0;
     }
@@ -517,11 +607,13 @@ key_code enter_load(const dialog& d) {
 }
 
 key_code enter_save(const dialog& d) {
-    const file_status found = check_save_name(d);
+    const refusal checked = check_save_name(d);
+    const file_status found = checked.status;
     if (found != file_ok && found != file_exists) {
-        show_file_error(found);
+        show_refusal(checked);
         return 0;
     }
+    const std::string file = named_file(d);
     take_last_good_spec();
     if (d.check && d.check(d.source) != 1) return 0;
     if (found == file_exists) {
@@ -531,7 +623,7 @@ key_code enter_save(const dialog& d) {
         if (key == key_esc) return key_esc;
         if (!yes) return 0;
     }
-    if (file_status status = save_file_contents(d.extension, d.source, d.length)) {
+    if (file_status status = save_named_file(file.c_str(), d.source, d.length)) {
         show_file_error(status);
         return 0;
     }
@@ -560,6 +652,7 @@ key_code file_name_dialog(const dialog& d) {
     show_input_label(d.label);
     for (;;) {
         const key_code key = edit_file_spec();
+        clear_area(area_error_detail);
         if (key == key_f3) {
             restore_last_good_spec();
             drop_wildcard_name();
@@ -580,9 +673,11 @@ key_code directory_dialog(const dialog& d) {
     show_input_label("Directory:");
     for (;;) {
         const key_code key = edit_file_spec();
+        clear_area(area_error_detail);
         if (key == key_enter) {
-            if (file_status status = check_directory_name(d)) {
-                show_file_error(status);
+            const refusal checked = check_directory_name(d);
+            if (checked.status != file_ok) {
+                show_refusal(checked);
                 continue;
             }
             take_last_good_spec();
@@ -613,6 +708,9 @@ key_code run_dialog(const dialog& d) {
     set_file_spec_from(trimmed(data_path));
     take_last_good_spec();
     list_selection = -1;
+    // A choice belongs to the listing it was made in.
+    chosen_spec.clear();
+    chosen_file.clear();
     *d.done = 0;
     if (list_directory(d) == key_esc) return key_esc;
 
@@ -648,6 +746,8 @@ void reset_dialogs() {
     load_dir_list = dir_list{};
     save_dir_list = dir_list{};
     list_selection = -1;
+    chosen_spec.clear();
+    chosen_file.clear();
     std::memset(file_image, 0, sizeof file_image);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "files/data_files.hpp"
 #include "files/paths.hpp"
@@ -32,10 +33,13 @@ constexpr int dir_name_max = 255;
 
 // One page of a listing: " - NAME" for a file (base name only) or " - \NAME" for a
 // directory, padded to 16 characters, and the full name that choosing the entry puts on the
-// input line (a host name can be longer than the entry shows).
+// input line (a host name can be longer than the entry shows), and for a file its whole name
+// as the directory holds it, extension included: the file that choosing the entry loads or
+// replaces, whatever other names differ from it only in case.
 struct dir_list {
     char entries[dir_list_entries][dir_entry_width + 1];
     char names[dir_list_entries][dir_name_max + 1];
+    char files[dir_list_entries][dir_name_max + 1];
     std::int16_t count;  // entries on the page
     std::int16_t full;   // 1 when the page holds 50 entries and the directory may hold more
 };
@@ -44,6 +48,11 @@ extern dir_list load_dir_list;
 extern dir_list save_dir_list;
 // The highlighted entry of the page on the screen, -1 for none.
 extern std::int16_t list_selection;
+// The input line that the last file chosen from a listing gave (without its trailing spaces)
+// and the DOS path of that file; both empty when none was chosen. While the input line still
+// reads chosen_spec, loading and saving work on chosen_file.
+extern std::string chosen_spec;
+extern std::string chosen_file;
 
 // The dialogs' names, listings and selection back to their start-up values.
 void reset_dialogs();

@@ -3,6 +3,7 @@
 #include "forms/checks.hpp"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
@@ -50,64 +51,53 @@ bool find_run(const char* text, int width, int& first, int& last) {
     return true;
 }
 
-// The value of a run of digits, false when it does not fit in 32 bits.
-bool digits_value(const char* digits, int count, std::int64_t& value) {
-    value = 0;
-    for (int i = 0; i < count; ++i) {
-        if (!is_digit(digits[i])) return false;
-        value = value * 10 + (digits[i] - '0');
-        if (value > INT32_MAX) return false;
-    }
-    return true;
-}
-
 bool in_rule(std::int64_t v, const numeric_rule& r) {
     if (v < r.minimum || v > r.maximum) return false;
     if (r.step == 0) return v == r.minimum;
     return (v - r.minimum) % r.step == 0;
 }
 
-int check_whole_number(char* text, int width, const numeric_rule& r) {
+bool check_whole_number(char* text, int width, const numeric_rule& r) {
     int first = 0;
     int last = 0;
-    if (!find_run(text, width, first, last)) return 0;
+    if (!find_run(text, width, first, last)) return false;
     std::int64_t v = 0;
-    if (!digits_value(text + first, last - first, v) || !in_rule(v, r)) return 0;
+    if (!digits_number(text + first, last - first, v) || !in_rule(v, r)) return false;
     // Right-aligned and zero-filled: the run keeps its own digits.
     const int length = last - first;
     std::memmove(text + width - length, text + first, static_cast<std::size_t>(length));
     std::memset(text, '0', static_cast<std::size_t>(width - length));
-    return 1;
+    return true;
 }
 
-int check_decimal_number(char* text, int width, const numeric_rule& r) {
+bool check_decimal_number(char* text, int width, const numeric_rule& r) {
     int first = 0;
     int last = 0;
-    if (!find_run(text, width, first, last)) return 0;
+    if (!find_run(text, width, first, last)) return false;
     const int decimals = r.decimals;
     const int integer_places = width - decimals - 1;
-    if (integer_places < 0) return 0;
+    if (integer_places < 0) return false;
 
     int point = -1;
     int digit_count = 0;
     for (int i = first; i < last; ++i) {
         if (text[i] == '.') {
-            if (point >= 0) return 0;
+            if (point >= 0) return false;
             point = i;
         } else if (is_digit(text[i])) {
             ++digit_count;
         } else {
-            return 0;
+            return false;
         }
     }
-    if (digit_count == 0) return 0;
+    if (digit_count == 0) return false;
 
     const int integer_end = point >= 0 ? point : last;
     int integer_start = first;
     while (integer_start < integer_end && text[integer_start] == '0')
         ++integer_start;
     const int integer_length = integer_end - integer_start;
-    if (integer_length > integer_places) return 0;
+    if (integer_length > integer_places) return false;
 
     // The integer digits zero-filled to their places, then exactly `decimals` fraction digits.
     char canonical[number_text_max + 1];
@@ -122,16 +112,16 @@ int check_decimal_number(char* text, int width, const numeric_rule& r) {
 
     std::int64_t whole = 0;
     std::int64_t fraction = 0;
-    if (!digits_value(canonical, integer_places, whole) ||
-        !digits_value(canonical + integer_places + 1, decimals, fraction))
-        return 0;
+    if (!digits_number(canonical, integer_places, whole) ||
+        !digits_number(canonical + integer_places + 1, decimals, fraction))
+        return false;
     std::int64_t scale = 1;
     for (int i = 0; i < decimals; ++i)
         scale *= 10;
-    if (whole > INT32_MAX / scale) return 0;
-    if (!in_rule(whole * scale + fraction, r)) return 0;
+    if (whole > INT32_MAX / scale) return false;
+    if (!in_rule(whole * scale + fraction, r)) return false;
     std::memcpy(text, canonical, static_cast<std::size_t>(width));
-    return 1;
+    return true;
 }
 
 // Writes text into the field's value, cut or padded with spaces to the field's width.
@@ -157,22 +147,25 @@ bool one_of(const char* text, std::initializer_list<const char*> values) {
     return false;
 }
 
-// The number of a text of digits; blanks and other characters count as nothing.
-int text_number(const char* text) {
-    int n = 0;
-    for (; *text != '\0'; ++text) {
-        if (is_digit(*text)) n = n * 10 + (*text - '0');
-    }
-    return n;
+// The number in a form value: its leading digits after blanks, 0 without any. The offset
+// taken on entering its field is the value as loaded, not yet checked.
+std::int64_t leading_number(const char* text) {
+    while (*text == ' ')
+        ++text;
+    int count = 0;
+    while (is_digit(text[count]) && count < 9)
+        ++count;
+    std::int64_t value = 0;
+    digits_number(text, count, value);
+    return value;
 }
 
-// A channel number moved with the offset, within 0 to 1024, as four zero-filled digits.
-void shift_channel(char* text, int old_offset, int new_offset) {
-    if (std::strlen(text) != 4) return;
-    for (int i = 0; i < 4; ++i) {
-        if (!is_digit(text[i])) return;
-    }
-    int v = text_number(text) - old_offset + new_offset;
+// A channel number of four digits moved with the offset, within 0 to 1024, as four
+// zero-filled digits; any other text stays as it is.
+void shift_channel(char* text, std::int64_t old_offset, std::int64_t new_offset) {
+    std::int64_t channel = 0;
+    if (std::strlen(text) != 4 || !digits_number(text, 4, channel)) return;
+    std::int64_t v = channel - old_offset + new_offset;
     if (v > 1024) v = 1024;
     if (v < 0) v = 0;
     for (int i = 3; i >= 0; --i, v /= 10)
@@ -181,8 +174,8 @@ void shift_channel(char* text, int old_offset, int new_offset) {
 
 // Every used channel of the Channel Table and the Fallback Control Channel follow the offset.
 void shift_channels(const char* new_offset_text) {
-    const int old_offset = text_number(offset_before_edit);
-    const int new_offset = text_number(new_offset_text);
+    const std::int64_t old_offset = leading_number(offset_before_edit);
+    const std::int64_t new_offset = leading_number(new_offset_text);
     // Only the rows the table can hold, whatever count a loaded file gave.
     int rows = tables[table_channels].rows_in_use;
     if (rows > table_defs[table_channels].max_rows) rows = table_defs[table_channels].max_rows;
@@ -233,7 +226,7 @@ bool volume_in_order(int field, const char* text) {
 
 // The checks of single number fields beyond the rule.
 int number_field_refusals(int field, char* edit_text) {
-    int refusals = check_number(edit_text, field_defs[field].rule) == 1 ? 0 : refused_by_rule;
+    int refusals = check_number(edit_text, field_defs[field].rule) ? 0 : refused_by_rule;
     if (field == fld_fallback_channel &&
         std::strcmp(edit_text, field_value(fld_numeric_offset)) <= 0)
         refusals |= refused_not_above_offset;
@@ -249,21 +242,15 @@ int number_field_refusals(int field, char* edit_text) {
 
 // A number field: the rule, then the checks of single fields. The text is reformatted when
 // it passes.
-bool check_number_field(int& redraw, int field, char* edit_text) {
+int check_number_field(int& redraw, int field, char* edit_text) {
     const int refusals = number_field_refusals(field, edit_text);
-    if (refusals & refused_not_above_offset) {
-        // "Value must exceed " and the offset's four digits and a blank.
-        char message[] = "Value must exceed      ";
-        std::memcpy(message + 18, field_value(fld_numeric_offset), 4);
-        show_message(message, area_error_detail);
-    }
     // The channels move only from an offset taken on entering the field in this visit.
     if (field == fld_numeric_offset && refusals == 0 && warning_field == fld_numeric_offset &&
         std::strcmp(edit_text, offset_before_edit) != 0) {
         shift_channels(edit_text);
         redraw = 1;
     }
-    return refusals == 0;
+    return refusals;
 }
 
 bool check_language(char* edit_text) {
@@ -285,7 +272,31 @@ bool editable_field(const form_def& form, const form_cursor& cursor) {
 
 }  // namespace
 
-int check_chars(const char_list& list, const char* text) {
+bool digits_number(const char* text, int count, std::int64_t& value) {
+    value = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!is_digit(text[i])) return false;
+        value = value * 10 + (text[i] - '0');
+        if (value > INT32_MAX) return false;
+    }
+    return true;
+}
+
+check_result refusal(std::int16_t refusals, int area, const char* message) {
+    check_result r;
+    r.refusals = refusals;
+    r.area = static_cast<std::int16_t>(area);
+    r.message = message;
+    return r;
+}
+
+void show_refusal(const check_result& result) {
+    if (result.passed()) return;
+    if (result.detail[0] != '\0') show_message(result.detail.data(), area_error_detail);
+    if (result.area != 0) show_message(result.message, result.area);
+}
+
+check_result check_chars(const char_list& list, const char* text) {
     bool underscore = false;
     for (std::size_t i = 1; i < list.size() && list[i] != 0; ++i) {
         if (list[i] == char_underscore_mode) underscore = true;
@@ -293,24 +304,23 @@ int check_chars(const char_list& list, const char* text) {
     for (; *text != '\0'; ++text) {
         const auto ch = static_cast<std::uint8_t>(*text);
         if (underscore && ch == '_') continue;
-        if (char_allowed(ch, list) == 0) {
-            show_message("Invalid character(s) in current field", area_form_error);
-            return 0;
-        }
+        if (char_allowed(ch, list) == 0)
+            return refusal(refused_characters, area_form_error,
+                           "Invalid character(s) in current field");
     }
-    return 1;
+    return {};
 }
 
-int check_number(char* text, int rule) {
-    if (rule < 0 || rule >= numeric_rule_count) return 0;
+bool check_number(char* text, int rule) {
+    if (rule < 0 || rule >= numeric_rule_count) return false;
     const int width = static_cast<int>(std::strlen(text));
-    if (width == 0 || width > number_text_max) return 0;
+    if (width == 0 || width > number_text_max) return false;
     const numeric_rule& r = numeric_rules[static_cast<std::size_t>(rule)];
     char copy[number_text_max + 1];
     std::memcpy(copy, text, static_cast<std::size_t>(width) + 1);
-    const int ok =
+    const bool ok =
         r.decimals == 0 ? check_whole_number(copy, width, r) : check_decimal_number(copy, width, r);
-    if (ok == 1) std::memcpy(text, copy, static_cast<std::size_t>(width));
+    if (ok) std::memcpy(text, copy, static_cast<std::size_t>(width));
     return ok;
 }
 
@@ -363,33 +373,40 @@ void personality_char_list(int field, char_list& list) {
     }
 }
 
-int personality_check(int phase, int& redraw, key_code& /*key*/, int field, char* edit_text) {
-    if (!valid_field(field)) return 0;
+check_result personality_check(int phase, int& redraw, key_code& /*key*/, int field,
+                               char* edit_text) {
+    if (!valid_field(field)) return refusal(refused_by_rule, 0, "");
     // Entering a field warns; an idle turn stores what has been typed, unchecked.
-    if (phase == 1) {
+    if (phase == check_on_entry) {
         show_warnings(field);
-        return 1;
+        return {};
     }
-    if (phase != 2) {
+    if (phase != check_on_key) {
         put_value(field, edit_text);
-        return 1;
+        return {};
     }
     char typed[edit_text_size];
     std::strncpy(typed, edit_text, edit_text_size - 1);
     typed[edit_text_size - 1] = '\0';
     const std::int16_t kind = field_defs[field].kind;
-    const bool ok = kind == input_number || kind == input_decimal || kind == input_offset
-                        ? check_number_field(redraw, field, edit_text)
-                        : personality_value_refusals(field, edit_text) == 0;
-    if (!ok) {
+    const int refusals = kind == input_number || kind == input_decimal || kind == input_offset
+                             ? check_number_field(redraw, field, edit_text)
+                             : personality_value_refusals(field, edit_text);
+    if (refusals != 0) {
         std::strcpy(edit_text, typed);
-        show_message("Current Field Invalid", area_error);
-        return 0;
+        check_result r =
+            refusal(static_cast<std::int16_t>(refusals), area_error, "Current Field Invalid");
+        r.field = static_cast<std::int16_t>(field);
+        // "Value must exceed " and the offset's four digits and a blank.
+        if (refusals & refused_not_above_offset)
+            std::snprintf(r.detail.data(), r.detail.size(), "Value must exceed %.4s ",
+                          field_value(fld_numeric_offset));
+        return r;
     }
     put_value(field, edit_text);
     warning_shown = 0;
     warning_field = 0;
-    return 1;
+    return {};
 }
 
 void serial_char_list(int field, char_list& list) {
@@ -401,11 +418,14 @@ void serial_char_list(int field, char_list& list) {
     }
 }
 
-int serial_check(int phase, int& /*redraw*/, key_code& /*key*/, int field, char* edit_text) {
-    if (!valid_field(field)) return 0;
-    if (phase == 2 && field_defs[field].kind != input_alnum) return 0;
+check_result serial_check(int phase, int& /*redraw*/, key_code& /*key*/, int field,
+                          char* edit_text) {
+    check_result not_edited = refusal(refused_by_rule, 0, "");
+    not_edited.field = static_cast<std::int16_t>(field);
+    if (!valid_field(field)) return not_edited;
+    if (phase == check_on_key && field_defs[field].kind != input_alnum) return not_edited;
     put_value(field, edit_text);
-    return 1;
+    return {};
 }
 
 void show_store_indicator() {

@@ -18,12 +18,24 @@ struct numeric_rule {
 constexpr int numeric_rule_count = 40;
 extern const std::array<numeric_rule, numeric_rule_count> numeric_rules;
 
-// 1 if every character of text is allowed by list, else "Invalid character(s) in current
-// field" in area_form_error and 0.
-int check_chars(const char_list& list, const char* text);
-// 1 if text is a valid number for the rule, and text is rewritten to its canonical form;
-// 0 and text unchanged otherwise.
-int check_number(char* text, int rule);
+// Passed when every character of text is allowed by list, else refused_characters with
+// "Invalid character(s) in current field" for area_form_error.
+check_result check_chars(const char_list& list, const char* text);
+// True if text is a valid number for the rule, and text is rewritten to its canonical form;
+// false and text unchanged otherwise.
+bool check_number(char* text, int rule);
+
+// The value of the count characters at text when every one is a digit (no characters give 0);
+// false when one is not, or the value does not fit in 32 bits. This is the strict reader of
+// the form checks, which take a number only where the whole text is one; the number in a
+// record's field (leading digits, a sign, 16 bits) is data/'s field_number.
+bool digits_number(const char* text, int count, std::int64_t& value);
+
+// A refusal with its message for area.
+check_result refusal(std::int16_t refusals, int area, const char* message);
+// Shows a refusal as the forms do: its detail in area_error_detail, its message in its area.
+// Nothing for a result that passed.
+void show_refusal(const check_result& result);
 
 // The text of STORE, shown by the STORE indicator and put back by RECALL.
 constexpr int stored_value_max = 20;
@@ -50,21 +62,19 @@ void store_field(const form_def& form, const form_cursor& cursor, const char* ed
 int recall_field(const form_def& form, const form_cursor& cursor, char* edit_text, int row,
                  int column);
 
-// Why the personality check refuses a value: bits of these, 0 when it accepts.
-constexpr int refused_by_rule = 1;           // the numeric rule, the kind's values
-constexpr int refused_not_above_offset = 2;  // the Fallback Control Channel
-constexpr int refused_out_of_order = 4;      // a volume against the others
-constexpr int refused_not_listed = 8;        // Number of Samples, Sample Period
-// The value checks of personality_check without the screen: 0 when edit_text is accepted (it
-// is then rewritten to its canonical form), else the reasons. Compares with the other fields'
-// stored values; moves no channel.
+// The value checks of personality_check: 0 when edit_text is accepted (it is then rewritten
+// to its canonical form), else the refused_ bits. Compares with the other fields' stored
+// values; moves no channel.
 int personality_value_refusals(int field, char* edit_text);
 
-// The callbacks of the personality and serial-number forms.
+// The callbacks of the personality and serial-number forms. A personality refusal is
+// "Current Field Invalid" in area_error (with "Value must exceed " and the offset as its
+// detail when the Fallback Control Channel is not above the Numeric Offset); the serial form
+// refuses a field it does not edit without words.
 void personality_char_list(int field, char_list& list);
-int personality_check(int phase, int& redraw, key_code& key, int field, char* edit_text);
+check_result personality_check(int phase, int& redraw, key_code& key, int field, char* edit_text);
 void serial_char_list(int field, char_list& list);
-int serial_check(int phase, int& redraw, key_code& key, int field, char* edit_text);
+check_result serial_check(int phase, int& redraw, key_code& key, int field, char* edit_text);
 
 // stored_value, warning_shown and offset_before_edit back to their start-up values.
 void reset_checks();

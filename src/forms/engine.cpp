@@ -309,12 +309,15 @@ bool checked_key(key_code k) {
     return std::find(checked_keys.begin(), checked_keys.end(), k) != checked_keys.end();
 }
 
-int check_field(form_run& run, int phase) {
-    if (run.form.check_callback == nullptr) return 1;
+// The form's field check; a refusal is shown where it belongs. True when the field passed.
+bool check_field(form_run& run, int phase) {
+    if (run.form.check_callback == nullptr) return true;
     int redraw = 0;
-    const int ok = run.form.check_callback(phase, redraw, run.key, run.field, run.edit);
+    const check_result result =
+        run.form.check_callback(phase, redraw, run.key, run.field, run.edit);
+    show_refusal(result);
     if (redraw != 0) redraw_list(run.form, run.cursor);
-    return ok;
+    return result.passed();
 }
 
 // Redraws the list after a page change.
@@ -562,19 +565,21 @@ key_code read_next_key(form_run& run) {
     }
 }
 
-// The checks of the key just read: the characters, then the form's field check. 1 when the key
-// may act.
-int check_key(form_run& run) {
+// The checks of the key just read: the characters, then the form's field check. True when
+// the key may act.
+bool check_key(form_run& run) {
     if (!edits_text(run) || run.form.char_list_callback == nullptr || !checked_key(run.key)) {
-        return 1;
+        return true;
     }
     if (run.key != key_none) {
         char_list field_chars{};
         run.form.char_list_callback(run.field, field_chars);
-        if (check_chars(field_chars, run.edit) != 1) return 0;
+        const check_result chars = check_chars(field_chars, run.edit);
+        show_refusal(chars);
+        if (!chars.passed()) return false;
     }
-    const int ok = check_field(run, run.key == key_none ? 3 : 2);
-    if (ok == 1 && run.key != key_none) {
+    const bool ok = check_field(run, run.key == key_none ? check_on_idle : check_on_key);
+    if (ok && run.key != key_none) {
         copy_text(run.accepted, run.edit);
         put_value(field_value(run.field), run.edit);
     }
@@ -588,21 +593,21 @@ void turn(form_run& run) {
     build_editor_chars(run);
     show_prompts(run);
     place_field(run);
-    if (edits_text(run) && checked_key(run.key)) check_field(run, 1);
+    if (edits_text(run) && checked_key(run.key)) check_field(run, check_on_entry);
 
     run.key = read_next_key(run);
     if (run.key != key_none) clear_area(area_form_error);
     char typed[edit_text_size];
     copy_text(typed, run.edit);
-    const int ok = check_key(run);
+    const bool ok = check_key(run);
     if (edits_text(run) && std::strcmp(typed, run.edit) != 0 && on_list(run.field_row)) {
         write_text_attr(run.field_row, run.field_column, run.edit, text_normal);
     }
-    if (ok == 0 && run.key == key_esc) {
+    if (!ok && run.key == key_esc) {
         clear_area(area_body);
         redraw_form(run.form, run.cursor);
     }
-    if (ok == 1 || run.key == key_none || run.key == key_plus || run.key == key_minus) {
+    if (ok || run.key == key_none || run.key == key_plus || run.key == key_minus) {
         dispatch(run);
     }
 }

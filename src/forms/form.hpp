@@ -86,12 +86,42 @@ struct form_cursor {
 
 struct form_def;
 
+// When a field or cell check runs.
+constexpr int check_on_entry = 1;  // a key is about to be read in the field
+constexpr int check_on_key = 2;    // a key wants to act on the value
+constexpr int check_on_idle = 3;   // an idle turn: what has been typed is stored unchecked
+
+// Why a check refused a value: bits of these, none when it passed.
+constexpr std::int16_t refused_by_rule = 1;           // the numeric rule, the kind's values
+constexpr std::int16_t refused_not_above_offset = 2;  // a channel against the Numeric Offset
+constexpr std::int16_t refused_out_of_order = 4;      // a volume against the others
+constexpr std::int16_t refused_not_listed = 8;        // Number of Samples, Sample Period
+constexpr std::int16_t refused_characters = 16;       // a character the field does not take
+constexpr std::int16_t refused_duplicate = 32;        // the same as another row of the table
+constexpr std::int16_t refused_base_above_high = 64;  // a Base greater than its High
+
+// What a field or cell check decided, and the words the screen shows for a refusal: the
+// message in its area and, for some refusals, a second line in area_error_detail.
+constexpr int check_detail_size = 41;
+struct check_result {
+    std::int16_t refusals = 0;
+    std::int16_t area = 0;                         // where message is shown; 0 when passed
+    const char* message = "";                      // as shown, blanks included
+    std::array<char, check_detail_size> detail{};  // as shown in area_error_detail, or ""
+    std::int16_t field = 0;                        // the form's field, 0 for a cell
+    std::int16_t row = 0;                          // the table cell, from 1; 0 for a field
+    std::int16_t column = 0;
+
+    bool passed() const { return refusals == 0; }
+    bool duplicate() const { return (refusals & refused_duplicate) != 0; }
+};
+
 // Fills the list of characters a field accepts.
 using char_list_fn = void (*)(int field, char_list& list);
-// Checks and stores a field value in phase 1 (a key is about to be read), 2 (a key wants to
-// act) or 3 (idle turn). Returns 1 to accept, 0 to refuse; may rewrite edit_text and set
-// redraw to 1.
-using check_fn = int (*)(int phase, int& redraw, key_code& key, int field, char* edit_text);
+// Checks and stores a field value at check_on_entry, check_on_key or check_on_idle; may
+// rewrite edit_text and set redraw to 1. The caller shows a refusal.
+using check_fn = check_result (*)(int phase, int& redraw, key_code& key, int field,
+                                  char* edit_text);
 // Called with phase 1 before an F2 switch (anything but 1 cancels it) and phase 2 after it.
 using select_fn = int (*)(int phase, const form_def& form, form_cursor& cursor);
 

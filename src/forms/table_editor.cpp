@@ -158,13 +158,16 @@ void show_prompts(const table_cell& cell) {
     show_message(cell.prompt2, area_question2);
 }
 
-// The cell check in phase 2; stores the edit text into the cell when it is accepted.
+// The cell check of a key; stores the edit text into the cell when it is accepted, shows the
+// refusal otherwise.
 bool check_cell(table_run& run) {
     int redraw = 0;
-    const int ok = run.def.cell_check_callback(2, redraw, run.row, run.column, run.edit);
-    if (ok) std::strcpy(run.value(), run.edit);
+    const check_result result =
+        run.def.cell_check_callback(check_on_key, redraw, run.row, run.column, run.edit);
+    if (result.passed()) std::strcpy(run.value(), run.edit);
+    show_refusal(result);
     if (redraw) draw_table(run, run.first_screen_row());
-    return ok != 0;
+    return result.passed();
 }
 
 void copy_row(int table, int to, int from) {
@@ -184,10 +187,18 @@ void go_down_one(table_run& run) {
     }
 }
 
+// A message on the header's upper right row. A two-line warning there (the zero offset of the
+// first channel) goes with it as a whole: its second line alone would read as a message of
+// its own.
+void show_over_warning(const char* text, int area) {
+    clear_area(area_status2);
+    show_message(text, area);
+}
+
 void page_down(table_run& run) {
     const int next = run.first_screen_row() + screen_rows;
     if (next > run.state.rows_in_use) {
-        show_message("End of Table", area_status);
+        show_over_warning("End of Table", area_status);
         return;
     }
     run.row = next;
@@ -199,7 +210,7 @@ void page_down(table_run& run) {
 void page_up(table_run& run) {
     const int first = run.first_screen_row();
     if (first == 1) {
-        show_message("Beginning of Table", area_status);
+        show_over_warning("Beginning of Table", area_status);
         return;
     }
     run.row = std::max(1, first - screen_rows);
@@ -210,7 +221,7 @@ void page_up(table_run& run) {
 
 void row_up(table_run& run) {
     if (run.row == 1) {
-        show_message("Beginning of Table", area_status);
+        show_over_warning("Beginning of Table", area_status);
         return;
     }
     --run.row;
@@ -224,7 +235,7 @@ void row_up(table_run& run) {
 
 void row_down(table_run& run) {
     if (run.row >= run.state.rows_in_use) {
-        show_message("End of Table", area_status);
+        show_over_warning("End of Table", area_status);
         return;
     }
     go_down_one(run);
@@ -303,7 +314,7 @@ void nothing(table_run&) {}
 void insert_row(table_run& run) {
     if (!check_cell(run)) return;
     if (run.state.rows_in_use >= run.def.max_rows) {
-        show_message("Invalid key", area_error);
+        show_over_warning("Invalid key", area_error);
         return;
     }
     for (int r = run.state.rows_in_use; r >= run.row; --r)
@@ -317,7 +328,7 @@ void insert_row(table_run& run) {
 // DELETE: the rows after the current one move up; nothing is checked.
 void delete_row(table_run& run) {
     if (run.state.rows_in_use <= table_min_rows) {
-        show_message("Invalid key", area_error);
+        show_over_warning("Invalid key", area_error);
         return;
     }
     const int last = run.state.rows_in_use;
@@ -366,7 +377,7 @@ void dispatch(table_run& run, key_code key) {
             return;
         }
     }
-    show_message("Invalid key", area_error);
+    show_over_warning("Invalid key", area_error);
 }
 
 bool is_checked(key_code key) {
@@ -395,7 +406,9 @@ void table_turn(table_run& run, key_code& last_key) {
         clear_area(area_form_error);
         char_list list{};
         run.def.cell_char_list_callback(run.table, run.column, list);
-        accepted = check_chars(list, run.edit) != 0;
+        const check_result chars = check_chars(list, run.edit);
+        show_refusal(chars);
+        accepted = chars.passed();
     }
     if (accepted && is_checked(key)) accepted = check_cell(run);
     if (accepted && key != key_none) std::strcpy(run.accepted, run.edit);

@@ -37,8 +37,10 @@ constexpr int table_first_row = 10;  // screen row of the first table row
 constexpr int table_last_row = 19;
 constexpr int table_min_rows = 1;
 
-// Checks a cell in phase 2 (1 and 3 accept); row and column count from 1. Returns 1 or 0.
-using cell_check_fn = int (*)(int phase, int& redraw, int row, int column, char* edit_text);
+// Checks a cell at check_on_key (the other phases pass); row and column count from 1. A
+// refusal carries the table's check message for area_error and the cell.
+using cell_check_fn = check_result (*)(int phase, int& redraw, int row, int column,
+                                       char* edit_text);
 using cell_char_list_fn = void (*)(int table, int column, char_list& list);
 
 struct table_def {
@@ -56,15 +58,19 @@ struct table_def {
 void table_char_list(int table, int column, char_list& list);
 
 // The cell checks of the tables; the message of a refusal is the table's check message.
-int check_access_cell(int phase, int& redraw, int row, int column, char* edit_text);
-int check_group_cell(int phase, int& redraw, int row, int column, char* edit_text);
-int check_channel_cell(int phase, int& redraw, int row, int column, char* edit_text);
-int check_incoming_status_cell(int phase, int& redraw, int row, int column, char* edit_text);
-int check_outgoing_status_cell(int phase, int& redraw, int row, int column, char* edit_text);
-int check_individual_2_digit_cell(int phase, int& redraw, int row, int column, char* edit_text);
-int check_individual_3_digit_cell(int phase, int& redraw, int row, int column, char* edit_text);
-int check_group_2_digit_cell(int phase, int& redraw, int row, int column, char* edit_text);
-int check_group_3_digit_cell(int phase, int& redraw, int row, int column, char* edit_text);
+check_result check_access_cell(int phase, int& redraw, int row, int column, char* edit_text);
+check_result check_group_cell(int phase, int& redraw, int row, int column, char* edit_text);
+check_result check_channel_cell(int phase, int& redraw, int row, int column, char* edit_text);
+check_result check_incoming_status_cell(int phase, int& redraw, int row, int column,
+                                        char* edit_text);
+check_result check_outgoing_status_cell(int phase, int& redraw, int row, int column,
+                                        char* edit_text);
+check_result check_individual_2_digit_cell(int phase, int& redraw, int row, int column,
+                                           char* edit_text);
+check_result check_individual_3_digit_cell(int phase, int& redraw, int row, int column,
+                                           char* edit_text);
+check_result check_group_2_digit_cell(int phase, int& redraw, int row, int column, char* edit_text);
+check_result check_group_3_digit_cell(int phase, int& redraw, int row, int column, char* edit_text);
 
 // Numbered from 1; entry 0 holds no table.
 extern const std::array<table_def, table_count + 1> table_defs;

@@ -13,7 +13,6 @@
 
 namespace trvpg {
 
-std::int16_t help_topic = 0;
 char help_directory[help_directory_max + 1] = "";
 
 namespace {
@@ -21,6 +20,9 @@ namespace {
 namespace dos = platform;
 
 constexpr int last_help_topic = 85;
+// The topics of the radio and network listings on the screen lie above the others; their
+// texts ship with the program all the same.
+constexpr std::array<int, 2> listing_topics{87, 88};
 constexpr int menu_topics = 4;
 constexpr int page_lines = 16;
 // The page heading has two places for each number; further pages would write over the frame.
@@ -62,19 +64,20 @@ const std::array<help_menu, menu_topics + 1> help_menus{{
         {"", ""}}}},
      {11, 0, 13, 14, 15, 0, 0, 0, 0}},
     {{"Help for Read/Write Menu",
-      {"Not Used", "Load Radio Data from Disk", "Load Network Data from Disk",
+      {"Not Used", "Load Radio Data from Disk", "Load Network Data from Disk", "Not Used",
        "Save Radio Data to Disk", "Read Radio", "Program Radio", "Erase Radio Eeprom", "Not Used",
-       "Not Used", "Exit Help, Return to Read/Write Menu"},
+       "Exit Help, Return to Read/Write Menu"},
       {{{"", ""},
         {" LOAD", "R DATA"},
         {"LOAD", " NETWORK"},
+        {"", ""},
         {"SAVE", " RADIO"},
         {"READ", " RADIO"},
         {" PROGRAM", " RADIO"},
         {" ERASE", " RADIO"},
-        {"", ""},
         {"", ""}}}},
-     {0, 22, 23, 25, 26, 27, 28, 0, 0}},
+     // Each entry on the key of the menu entry it explains: the menu has nothing on F4.
+     {0, 22, 23, 0, 25, 26, 27, 28, 0}},
     {{"Help for Edit Menu",
       {"Not Used", "Entry and Edit of Serial Number", "Entry and Edit of Personality ", "Not Used",
        "Not Used", "Not Used", "Not Used", "Not Used", "Not Used",
@@ -107,6 +110,11 @@ const std::array<help_menu, menu_topics + 1> help_menus{{
 
 // The screen under the viewer, kept while help is shown.
 help_save_buffer saved_screen;
+
+bool topic_with_help(int topic) {
+    return (topic >= 1 && topic <= last_help_topic) ||
+           std::find(listing_topics.begin(), listing_topics.end(), topic) != listing_topics.end();
+}
 
 bool menu_topic(int topic) {
     return topic >= 1 && topic <= menu_topics;
@@ -308,7 +316,6 @@ int help_texts_present(const char* directory) {
 }
 
 void reset_help() {
-    help_topic = 0;
     help_directory[0] = '\0';
     saved_screen = help_save_buffer{};
 }
@@ -325,7 +332,7 @@ int set_help_directory(const char* path) {
 key_code show_help() {
     help_active = 1;
     const int topic = help_topic;
-    if (topic <= 0 || topic > last_help_topic) {
+    if (!topic_with_help(topic)) {
         show_message(no_help_text, area_error);
         help_active = 0;
         return key_f10;

@@ -17,7 +17,7 @@ int set_help_directory(const char* path);
 // 1 when the directory (empty: the current one) holds at least one help file, else 0.
 int help_texts_present(const char* directory);
 
-// No topic, no help directory and nothing saved from under the viewer, as at start-up.
+// No help directory and nothing saved from under the viewer, as at start-up.
 void reset_help();
 
 // Runs the viewer for help_topic; key_f10 when help was left normally, key_esc when the user

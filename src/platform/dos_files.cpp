@@ -64,19 +64,80 @@ int injected_fault(dos_call call) {
 // A DOS path taken apart: drive checked, directory components from the root (relative paths
 // start from the current directory), and the last component, possibly empty.
 struct dos_path {
+    std::string root;  // host directory of the drive's root
     std::vector<std::string> dirs;
     std::string name;
 };
 
+// Host directories of the drives D: to Z:, by letter; empty for a drive that is not mapped.
+std::array<std::string, dos_last_mapped_drive - dos_first_mapped_drive + 1> mapped_drives;
+
+std::string* mapped_drive(char letter) {
+    const char l = upper(letter);
+    if (l < dos_first_mapped_drive || l > dos_last_mapped_drive) return nullptr;
+    return &mapped_drives[static_cast<std::size_t>(l - dos_first_mapped_drive)];
+}
+
+// The host path below the root (a host directory), with backslashes; false when it is not
+// below it.
+bool below_root(const std::string& host_path, const std::string& root, std::string& relative) {
+    relative.clear();
+    if (root == "/") {
+        if (host_path.empty() || host_path[0] != '/') return false;
+        relative = host_path.substr(1);
+    } else if (host_path == root) {
+        relative.clear();
+    } else if (host_path.size() > root.size() && host_path.compare(0, root.size(), root) == 0 &&
+               host_path[root.size()] == '/') {
+        relative = host_path.substr(root.size() + 1);
+    } else {
+        return false;
+    }
+    while (!relative.empty() && relative.back() == '/')
+        relative.pop_back();
+    for (char& c : relative) {
+        if (c == '/') c = '\\';
+    }
+    return true;
+}
+
+// The working directory as DOS sees it: on the mapped drive whose directory holds it, else on
+// drive C: (at its root when it lies outside the disk).
+struct dos_place {
+    char drive;
+    std::string directory;  // below the drive's root, without drive or leading backslash
+};
+
+dos_place current_place() {
+    const std::string dos = dos_path_of_host(current_dos_disk().current_directory());
+    if (dos.empty()) return {dos_drive_letter, ""};
+    return {dos[0], dos.substr(3)};
+}
+
 int parse_path(const char* path, dos_path& out) {
     const char* p = path;
+    const dos_place here = current_place();
+    char drive = here.drive;
     if (p[0] != '\0' && p[1] == ':') {
-        if (upper(p[0]) != dos_drive_letter) return dos_invalid_drive;
+        drive = upper(p[0]);
         p += 2;
+    }
+    out.root = current_dos_disk().root();
+    if (drive != dos_drive_letter) {
+        const std::string* host = mapped_drive(drive);
+        if (host == nullptr || host->empty()) return dos_invalid_drive;
+        out.root = *host;
     }
     out.dirs.clear();
     if (!is_separator(*p)) {
-        const std::string cwd = dos_current_directory();
+        // Each drive has a current directory of its own: the working directory on its drive,
+        // on drive C: also when the working directory is on a mapped one; the root elsewhere.
+        std::string cwd;
+        if (drive == here.drive) {
+            cwd = here.directory;
+        } else if (drive == dos_drive_letter) {
+            below_root(current_dos_disk().current_directory(), out.root, cwd);
+        }
         std::size_t start = 0;
         while (start < cwd.size()) {
             std::size_t end = cwd.find('\\', start);
@@ -126,7 +187,7 @@ int lookup(const std::string& dir, const std::string& name, std::string& real, s
 
 // Walks the directory components on the host; host_dir is the directory they name.
 int walk(const dos_path& path, std::string& host_dir) {
-    const std::string root = current_dos_disk().root();
+    const std::string& root = path.root;
     std::vector<std::string> real_names;
     auto build = [&] {
         std::string dir = root;
@@ -375,6 +436,7 @@ void reset_dos_files() {
         f = open_file{};
     }
     active_disk = nullptr;
+    reset_drive_map();
 }
 
 std::string host_disk::current_directory() {
@@ -527,20 +589,8 @@ int dos_link_target(const char* path, std::string& result) {
     std::string end;
     if (int err = follow_links(t.host, end)) return err;
     if (end == t.host) return dos_ok;
-    const std::string root = current_dos_disk().root();
-    std::string relative;
-    if (root == "/") {
-        relative = end.substr(1);
-    } else if (end.size() > root.size() && end.compare(0, root.size(), root) == 0 &&
-               end[root.size()] == '/') {
-        relative = end.substr(root.size() + 1);
-    } else {
-        return dos_ok;
-    }
-    for (char& c : relative) {
-        if (c == '/') c = '\\';
-    }
-    result = std::string(1, dos_drive_letter) + ":\\" + relative;
+    const std::string dos_path = dos_path_of_host(end);
+    if (!dos_path.empty()) result = dos_path;
     return dos_ok;
 }
 
@@ -690,7 +740,7 @@ int dos_find_first(const char* pattern, std::uint8_t attr, dos_find_data& find) 
             }
             DIR* d = ::opendir(dir.c_str());
             if (d == nullptr) return dos_error_from_host(errno, dos_call::find);
-            const bool root = dir == current_dos_disk().root();
+            const bool root = dir == p.root;
             while (const dirent* entry = ::readdir(d)) {
                 const std::string name = entry->d_name;
                 if (root && (name == "." || name == "..")) continue;
@@ -713,46 +763,47 @@ int dos_find_next(dos_find_data& find) {
 }
 
 char dos_current_drive() {
-    return dos_drive_letter;
+    return current_place().drive;
 }
-
-namespace {
-
-// The host path below the disk's root, with backslashes; false when it is not below it.
-bool below_root(const std::string& host_path, std::string& relative) {
-    const std::string root = current_dos_disk().root();
-    relative.clear();
-    if (root == "/") {
-        if (host_path.empty() || host_path[0] != '/') return false;
-        relative = host_path.substr(1);
-    } else if (host_path == root) {
-        relative.clear();
-    } else if (host_path.size() > root.size() && host_path.compare(0, root.size(), root) == 0 &&
-               host_path[root.size()] == '/') {
-        relative = host_path.substr(root.size() + 1);
-    } else {
-        return false;
-    }
-    while (!relative.empty() && relative.back() == '/')
-        relative.pop_back();
-    for (char& c : relative) {
-        if (c == '/') c = '\\';
-    }
-    return true;
-}
-
-}  // namespace
 
 std::string dos_current_directory() {
-    std::string relative;
-    below_root(current_dos_disk().current_directory(), relative);
-    return relative;
+    return current_place().directory;
 }
 
 std::string dos_path_of_host(const std::string& host_path) {
+    // The mapped drive with the longest directory that holds the path; drive C: otherwise.
+    char letter = dos_drive_letter;
+    std::size_t longest = 0;
     std::string relative;
-    if (!below_root(host_path, relative)) return "";
-    return std::string(1, dos_drive_letter) + ":\\" + relative;
+    for (char l = dos_first_mapped_drive; l <= dos_last_mapped_drive; ++l) {
+        const std::string& host = *mapped_drive(l);
+        std::string below;
+        if (host.empty() || host.size() <= longest || !below_root(host_path, host, below)) continue;
+        letter = l;
+        longest = host.size();
+        relative = below;
+    }
+    if (letter == dos_drive_letter && !below_root(host_path, current_dos_disk().root(), relative))
+        return "";
+    return std::string(1, letter) + ":\\" + relative;
+}
+
+int dos_map_drive(char letter, const std::string& host_directory) {
+    std::string* drive = mapped_drive(letter);
+    if (drive == nullptr) return dos_invalid_drive;
+    char* real = ::realpath(host_directory.c_str(), nullptr);
+    struct stat st {};
+    const bool directory = real != nullptr && ::stat(real, &st) == 0 && S_ISDIR(st.st_mode);
+    const std::string found = real ? real : "";
+    std::free(real);
+    if (!directory) return dos_path_not_found;
+    *drive = found;
+    return dos_ok;
+}
+
+void reset_drive_map() {
+    for (std::string& drive : mapped_drives)
+        drive.clear();
 }
 
 }  // namespace trvpg::platform

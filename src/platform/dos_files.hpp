@@ -1,9 +1,10 @@
 // DOS file services over the host file system. Drive C: is the host root (or, on the test disk,
-// a temporary directory), the current drive is C: and the current directory the process's
-// working directory. DOS paths take "\" and "/" and are resolved one component at a time
-// without regard to case, an exact match first; a new file gets the name as given. The DOS
-// device names and host devices are character devices. Failures come back as DOS error codes;
-// a failure that DOS would have raised as a critical error also sets critical_error_code.
+// a temporary directory), drives D: to Z: can stand for host directories, and the current
+// drive and directory are where the process's working directory lies. DOS paths take "\" and "/"
+// and are resolved one component at a time without regard to case, an exact match first; a new file
+// gets the name as given. The DOS device names and host devices are character devices. Failures
+// come back as DOS error codes; a failure that DOS would have raised as a critical error also sets
+// critical_error_code.
 #pragma once
 
 #include <cstdint>
@@ -87,7 +88,8 @@ struct dos_disk {
 // nullptr selects the host disk.
 void set_dos_disk(dos_disk* d);
 dos_disk& current_dos_disk();
-// Closes every handle still open and goes back to the host disk, as at start-up.
+// Closes every handle still open, forgets the mapped drives and goes back to the host disk, as
+// at start-up.
 void reset_dos_files();
 
 // The real backend: C:\ is "/", the current directory is the process's.
@@ -208,13 +210,25 @@ int dos_find_first(const char* pattern, std::uint8_t attr, dos_find_data& find);
 // The next match (function 4Fh); dos_no_more_files after the last.
 int dos_find_next(dos_find_data& find);
 
-// The current drive's letter.
+// The current drive's letter: the mapped drive whose directory holds the working directory
+// (the longest such), else C:.
 char dos_current_drive();
-// The current directory of drive C: without drive or leading backslash ("" at the root),
-// with backslashes between components.
+// The current directory of the current drive without drive or leading backslash ("" at the
+// root), with backslashes between components.
 std::string dos_current_directory();
-// The DOS path of an absolute host path ("/usr/share" -> "C:\\usr\\share"); "" when the path
-// is not on drive C:.
+// The DOS path of an absolute host path ("/usr/share" -> "C:\\usr\\share"): on the mapped
+// drive with the longest directory that holds it, else on drive C:; "" when it is on neither.
 std::string dos_path_of_host(const std::string& host_path);
+
+// Drives D: to Z: can each stand for a host directory; a path on such a drive starts at its
+// root (the drive has no current directory of its own). Drive C: stays the disk's root.
+constexpr char dos_first_mapped_drive = 'D';
+constexpr char dos_last_mapped_drive = 'Z';
+// Maps the drive letter (either case) to the host directory: dos_ok, dos_invalid_drive for a
+// letter outside D-Z, dos_path_not_found when the path names no directory. The directory is
+// kept as the kernel reaches it (links and ".." resolved).
+int dos_map_drive(char letter, const std::string& host_directory);
+// No mapped drives, as at start-up (reset_dos_files does it too).
+void reset_drive_map();
 
 }  // namespace trvpg::platform

@@ -57,13 +57,6 @@ int table_line_count(int table);
 // one when first_on_page is 1.
 void write_table_lines(int table, int first, int count, int first_on_page);
 
-// The network data form filled from network_data.
-void network_to_form(int form_number);
-// network_data written back from the network form: what network_to_form fills, with the
-// identity kind "D" and the value unchanged when neither identity option is on. The set code,
-// file marker and check character are not touched.
-void form_to_network(int form_number);
-
 // The listing's globals back to their start-up values.
 void reset_listing();
 

@@ -1,17 +1,9 @@
 // Which page of a listing can be listed, with the form filled from the data just before.
-#include "data/fields.hpp"
-#include "data/radio_data.hpp"
 #include "editors/conversions.hpp"
+#include "forms/form_numbers.hpp"
 #include "print/listing.hpp"
 
 namespace trvpg {
-
-namespace {
-
-// The identity kind of a network that is not enabled.
-constexpr const char* not_enabled_kind = "D";
-
-}  // namespace
 
 int prepare_listing_page(int form_number) {
     switch (form_number) {
@@ -19,11 +11,11 @@ int prepare_listing_page(int form_number) {
             serial_to_form();
             return 1;
         case personality_form_number:
-            if (radio_field(pf_identity_kind, personality_set) == not_enabled_kind) return 0;
+            if (!personality_enabled()) return 0;
             personality_to_form(form_number);
             return 1;
         case network_form_number:
-            if (network_field(nf_identity_kind) == not_enabled_kind) return 0;
+            if (!network_enabled()) return 0;
             network_to_form(form_number);
             return 1;
         default:

@@ -41,19 +41,19 @@ std::string image_text(std::uint16_t address, int n) {
     return s;
 }
 
-// Kind "D" leaves the identity value as it was.
+// Kind identity_none leaves the identity value as it was.
 void decode_network_identity() {
     switch (byte_of(item_identity_kind)) {
         case 0:
-            put_personality(pf_identity_kind, "N");
+            put_personality(pf_identity_kind, identity_national);
             put_personality(pf_identity_value, decimal(byte_of(item_national_number), 3));
             break;
         case 1:
-            put_personality(pf_identity_kind, "R");
+            put_personality(pf_identity_kind, identity_regional);
             put_personality(pf_identity_value, decimal(byte_of(item_regional_identity), 3));
             break;
         default:
-            put_personality(pf_identity_kind, "D");
+            put_personality(pf_identity_kind, identity_none);
             break;
     }
     put_personality(pf_registration_info, decimal(word_of(item_registration_info), 5));

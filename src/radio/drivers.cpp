@@ -103,8 +103,8 @@ std::int16_t check_required_data(std::string* detail) {
         return check_no_serial_number;
     const char personality_kind = personality(pf_identity_kind)[0];
     const char network_kind = network(nf_identity_kind)[0];
-    if (personality_kind == 'D') return check_no_personality_kind;
-    if (network_kind == 'D') return check_no_network_kind;
+    if (personality_kind == identity_none[0]) return check_no_personality_kind;
+    if (network_kind == identity_none[0]) return check_no_network_kind;
     if (personality_kind != network_kind) {
         if (detail)
             *detail =

@@ -71,13 +71,13 @@ void byte_flag(codeplug_writer& w, int field, int item) {
     w.byte(item_address(item), yes(field) ? 1 : 0);
 }
 
-// Kind "R" or "N" with its value; any other kind writes 2 and no value.
+// A regional or national identity with its value; any other kind writes 2 and no value.
 void program_network_identity(codeplug_writer& w) {
     const char kind = personality(pf_identity_kind)[0];
-    if (kind == 'R') {
+    if (kind == identity_regional[0]) {
         w.byte(item_address(item_identity_kind), 1);
         w.byte(item_address(item_regional_identity), number(pf_identity_value));
-    } else if (kind == 'N') {
+    } else if (kind == identity_national[0]) {
         w.byte(item_address(item_identity_kind), 0);
         w.byte(item_address(item_national_number), number(pf_identity_value));
     } else {

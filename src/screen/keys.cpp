@@ -10,6 +10,8 @@
 
 namespace trvpg {
 
+std::int16_t help_topic = 0;
+
 namespace {
 
 key_code no_help() {
@@ -38,6 +40,7 @@ void set_help_viewer(help_viewer_fn viewer) {
 
 void reset_keys() {
     reset_key_reader();
+    help_topic = 0;
     help_viewer = no_help;
 }
 

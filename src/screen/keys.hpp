@@ -9,13 +9,14 @@
 
 namespace trvpg {
 
-// The help topic of the screen in control, shown by F1; defined with the help viewer.
+// The help topic of the screen in control: whatever screen takes over sets it, and the help
+// viewer that F1 runs shows it. Kept with the key reader, which every screen reaches.
 extern std::int16_t help_topic;
 
 // The help viewer that F1 runs; returns key_f10 or key_esc. Installed at start-up.
 using help_viewer_fn = key_code (*)();
 void set_help_viewer(help_viewer_fn viewer);
-// Both key modes off and no help viewer, as at start-up.
+// Both key modes off, no help topic and no help viewer, as at start-up.
 void reset_keys();
 
 // "Invalid key" in the error area, with its beep: the answer to a key without a meaning.

@@ -77,7 +77,8 @@ void chars_yes_no(char_list& list) {
     fill(list, char_mode_only, {'Y', 'N'});
 }
 void chars_file_name(char_list& list) {
-    fill(list, char_mode_only, {char_any_letter, char_any_digit, '.', '*', '?', ':', '\\', '_'});
+    fill(list, char_mode_only,
+         {char_any_letter, char_any_digit, '.', '*', '?', ':', '\\', '_', '-'});
 }
 
 void put_char_attr(std::uint8_t ch, std::int16_t mode) {

@@ -4,6 +4,7 @@
 
 #include "data/fields.hpp"
 #include "data/radio_data.hpp"
+#include "forms/checks.hpp"
 #include "forms/form_numbers.hpp"
 #include "forms/tables.hpp"
 #include "radio/radio.hpp"
@@ -35,13 +36,8 @@ std::vector<int> check_counts(const std::string& file, problem_list& problems) {
     for (const table_count& c : table_counts) {
         const std::string count = radio_field(c.field, personality_set);
         const int max = table_defs[static_cast<std::size_t>(c.table)].max_rows;
-        int n = 0;
-        bool digits = true;
-        for (const char ch : count) {
-            digits = digits && ch >= '0' && ch <= '9';
-            n = n * 10 + (ch - '0');
-        }
-        if (digits && n <= max) continue;
+        std::int64_t n = 0;
+        if (digits_number(count.data(), static_cast<int>(count.size()), n) && n <= max) continue;
         problems.push_back({file, 0,
                             std::string(c.label) + ": a count of \"" + count +
                                 "\" rows, the table holds " + std::to_string(max)});

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "radio/progress.hpp"
+#include "records/records.hpp"
 #include "tool/radio_options.hpp"
 #include "tool/tool.hpp"
 
@@ -78,6 +79,8 @@ int diff_files(const std::string& a, const std::string& b, std::string& out,
                problem_list& problems);
 // The backup image written back into the radio that DURAZ.CFG in the current directory names,
 // or choice (restore_operation), its progress reported to sink; what was done in out.
+// Every restore that reached the radio is recorded when DURAZ.CFG names a record store; a
+// failure to record is added to problems without changing the result.
 int restore_image(const std::string& path, std::string& out, problem_list& problems,
                   const progress_sink& sink = no_progress, const radio_choice& choice = {});
 
@@ -108,5 +111,12 @@ int verify_radio_against(const radio_choice& choice, const std::string& radio_fi
 int erase_radio_of(const radio_choice& choice, const std::string& serial_number, bool confirmed,
                    std::string& out, problem_list& problems,
                    const progress_sink& sink = no_progress);
+
+enum class records_format { text, csv, json };
+// A --since value: a date YYYY-MM-DD or a UTC time YYYY-MM-DDTHH:MM:SSZ.
+bool valid_since(const std::string& since);
+// The records that DURAZ.CFG in the current directory names, as the format gives them.
+int list_operation_records(const record_filter& filter, records_format format, std::string& out,
+                           problem_list& problems);
 
 }  // namespace trvpg

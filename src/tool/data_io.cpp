@@ -12,7 +12,6 @@
 #include "forms/checks.hpp"
 #include "forms/form.hpp"
 #include "forms/tables.hpp"
-#include "platform/video.hpp"
 #include "print/listing.hpp"
 #include "print/output.hpp"
 #include "tool/tool.hpp"
@@ -63,7 +62,6 @@ void report_problems(const problem_list& problems) {
 }
 
 void start_tool_session() {
-    platform::set_display(nullptr);
     compute_field_offsets();
     set_default_data();
     reset_forms();

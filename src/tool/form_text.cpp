@@ -10,6 +10,7 @@
 #define TOML_ENABLE_FORMATTERS 0
 #include <toml++/toml.h>
 
+#include "data/field_text.hpp"
 #include "data/radio_data.hpp"
 #include "editors/conversions.hpp"
 #include "forms/checks.hpp"
@@ -18,8 +19,6 @@
 #include "forms/rules.hpp"
 #include "forms/tables.hpp"
 #include "print/listing.hpp"
-#include "screen/areas.hpp"
-#include "screen/messages.hpp"
 
 namespace trvpg {
 
@@ -41,12 +40,6 @@ std::string field_key(const form_item& item, int field) {
     while (!key.empty() && (key.back() == ' ' || key.back() == ':'))
         key.pop_back();
     return key;
-}
-
-std::string trimmed(std::string s) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
 }
 
 struct section_def {
@@ -157,6 +150,15 @@ void append_item(std::string& out, const form_def& form, const text_item& t) {
 
 // Reading the text.
 
+// The numeric rule of a network form field. The identity items show the network's National
+// Network Number and Regional Operator Identity, whose ranges are those of the personality
+// form's identity fields.
+int network_rule(int field) {
+    if (field == fld_relinquish_initial) return field_defs[fld_national_network].rule;
+    if (field == fld_relinquish_secondary) return field_defs[fld_regional_operator].rule;
+    return field_defs[field].rule;
+}
+
 struct reader {
     const std::string& name;
     problem_list& problems;
@@ -177,11 +179,46 @@ bool printable(const std::string& text) {
     return true;
 }
 
-// The text of a string node, padded with blanks to width; false with a problem when it is
-// not a string, too wide or holds characters that are not printable.
-bool fixed_text(reader& in, const toml::node& node, int width, const std::string& what, char* out) {
-    const std::optional<std::string> value = node.value<std::string>();
-    if (!node.is_string() || !value) {
+constexpr int not_a_number = -1;
+
+// The numeric rule of a field that holds a number, which the text may give without quotes;
+// not_a_number for the others.
+int number_rule(int form, int field) {
+    const std::int16_t kind = field_defs[field].kind;
+    if (kind != input_number && kind != input_offset && kind != input_decimal &&
+        kind != input_one_or_five)
+        return not_a_number;
+    return form == network_form_number ? network_rule(field) : field_defs[field].rule;
+}
+
+// An integer as the fixed-width text the form shows for it: as check_number writes it where
+// the rule takes it; a whole number outside the rule zero-filled to the width, as the rule
+// writes the numbers it takes; anything else as typed. The form's checks judge it later.
+std::string number_text(std::int64_t value, int width, int rule) {
+    std::string text = std::to_string(value);
+    if (static_cast<int>(text.size()) > width) return text;
+    char canonical[edit_text_size];
+    std::snprintf(canonical, sizeof canonical, "%-*s", width, text.c_str());
+    if (check_number(canonical, rule)) return canonical;
+    if (value < 0 || rule < 0 || rule >= numeric_rule_count ||
+        numeric_rules[static_cast<std::size_t>(rule)].decimals != 0)
+        return text;
+    std::snprintf(canonical, sizeof canonical, "%0*lld", width, static_cast<long long>(value));
+    return canonical;
+}
+
+// The text of a string node (or, where the field holds a number of the rule, of an integer
+// node), padded with blanks to width; false with a problem when it is neither, too wide or
+// holds characters that are not printable.
+bool fixed_text(reader& in, const toml::node& node, int width, int rule, const std::string& what,
+                char* out) {
+    std::optional<std::string> value;
+    if (rule != not_a_number && node.is_integer()) {
+        value = number_text(node.value<std::int64_t>().value_or(0), width, rule);
+    } else if (node.is_string()) {
+        value = node.value<std::string>();
+    }
+    if (!value) {
         in.add(line_of(node), what + ": a text in quotes is wanted");
         return false;
     }
@@ -241,8 +278,8 @@ void read_rows(reader& in, int number, int table, const toml::node& node,
                 in.add(line_of(row_node), row_name + ": missing column \"" + cell.heading + "\"");
                 continue;
             }
-            fixed_text(in, *value, cell.width, row_name + " " + cell.heading,
-                       table_cell_value(table, r, c));
+            fixed_text(in, *value, cell.width, cell.kind == cell_number ? cell.rule : not_a_number,
+                       row_name + " " + cell.heading, table_cell_value(table, r, c));
         }
     }
 }
@@ -251,8 +288,8 @@ void read_rows(reader& in, int number, int table, const toml::node& node,
 void read_values(reader& in, const form_item& it, const toml::node& node,
                  const std::string& label) {
     if (it.first == it.last) {
-        fixed_text(in, node, static_cast<int>(std::strlen(field_value(it.first))), label,
-                   field_value(it.first));
+        fixed_text(in, node, static_cast<int>(std::strlen(field_value(it.first))),
+                   number_rule(in.form_number, it.first), label, field_value(it.first));
         return;
     }
     const toml::table* parts = node.as_table();
@@ -274,8 +311,8 @@ void read_values(reader& in, const form_item& it, const toml::node& node,
             in.add(line_of(node), label + ": missing field \"" + key + "\"");
             continue;
         }
-        fixed_text(in, *value, static_cast<int>(std::strlen(field_value(f))), label + " " + key,
-                   field_value(f));
+        fixed_text(in, *value, static_cast<int>(std::strlen(field_value(f))),
+                   number_rule(in.form_number, f), label + " " + key, field_value(f));
     }
 }
 
@@ -421,16 +458,7 @@ bool chars_allowed(int form, int field, const char* text) {
     } else {
         chars_digit_space(list);
     }
-    return check_chars(list, text) == 1;
-}
-
-// The numeric rule of a network form field. The identity items show the network's National
-// Network Number and Regional Operator Identity, whose ranges are those of the personality
-// form's identity fields.
-int network_rule(int field) {
-    if (field == fld_relinquish_initial) return field_defs[fld_national_network].rule;
-    if (field == fld_relinquish_secondary) return field_defs[fld_regional_operator].rule;
-    return field_defs[field].rule;
+    return check_chars(list, text).passed();
 }
 
 void check_field(checker& out, int form, int item, int field) {
@@ -450,7 +478,7 @@ void check_field(checker& out, int form, int item, int field) {
         return;
     }
     if (form == network_form_number) {
-        if (check_number(text, network_rule(field)) == 1) {
+        if (check_number(text, network_rule(field))) {
             std::strcpy(field_value(field), text);
         } else {
             out.add(form, item, 0, name + ": not accepted (" + prompt_of(field) + ")");
@@ -465,17 +493,6 @@ void check_field(checker& out, int form, int item, int field) {
     }
 }
 
-// The text a refusal left in an area of the memory screen.
-std::string area_text(int area) {
-    const rect& r = screen_area[static_cast<std::size_t>(area)];
-    std::string s;
-    for (int c = r.left; c <= r.right; ++c)
-        s += static_cast<char>(platform::video().cells[r.top][c].ch);
-    while (!s.empty() && s.front() == ' ')
-        s.erase(s.begin());
-    return trimmed(s);
-}
-
 void check_table(checker& out, int form, int item, int table) {
     const table_def& def = table_defs[static_cast<std::size_t>(table)];
     const std::string label = form_for_number(form).items[item].label;
@@ -488,18 +505,18 @@ void check_table(checker& out, int form, int item, int table) {
                 label + " row " + std::to_string(r) + " " + cell.heading + " " + trimmed(text);
             char_list list{};
             def.cell_char_list_callback(table, c, list);
-            if (check_chars(list, text) != 1) {
+            if (!check_chars(list, text).passed()) {
                 out.add(form, item, r, name + ": characters not allowed (" + cell.prompt + ")");
                 continue;
             }
-            clear_area(area_error_detail);
             int redraw = 0;
-            if (def.cell_check_callback(2, redraw, r, c, text) == 1) {
+            const check_result result = def.cell_check_callback(check_on_key, redraw, r, c, text);
+            if (result.passed()) {
                 std::strcpy(table_cell_value(table, r, c), text);
                 continue;
             }
-            std::string why = trimmed(def.check_message);
-            const std::string detail = area_text(area_error_detail);
+            std::string why = trimmed(result.message);
+            const std::string detail = trimmed(result.detail.data());
             if (!detail.empty()) why += ": " + detail;
             out.add(form, item, r, name + ": " + why + " (" + cell.prompt + ")");
         }

@@ -12,6 +12,7 @@
 #include "link/link.hpp"
 #include "radio/operations.hpp"
 #include "radio/radio.hpp"
+#include "radio/settings.hpp"
 #include "tool/commands.hpp"
 #include "tool/progress_line.hpp"
 #include "tool/radio_options.hpp"
@@ -105,35 +106,55 @@ std::string differences(const radio_outcome& outcome) {
 
 }  // namespace
 
+namespace {
+
+// The work of a radio subcommand on the open line, recorded whatever its end once the line
+// was tried: work gives the exit status and fills the facts.
+template <typename work_on_line>
+int recorded_work(const char* command, operation_facts& facts, std::string& out,
+                  problem_list& problems, work_on_line work) {
+    int status = exit_problem;
+    if (open_radio_line(command, facts, problems)) status = work();
+    record_facts(facts, out, problems);
+    return status;
+}
+
+}  // namespace
+
 int read_radio_into(const radio_choice& choice, const std::string& data_file,
                     const std::string& image_file, std::string& out, problem_list& problems,
                     const progress_sink& sink) {
     start_tool_session();
     if (check_kind(data_file, data_kind::radio, problems) != exit_ok) return exit_usage;
     if (const int status = apply_radio_choice(choice, problems); status != exit_ok) return status;
-    if (!open_radio_line(read_name, problems)) return exit_problem;
-    const radio_outcome outcome = read_operation(sink);
-    close_radio_line(read_name, problems);
-    if (!outcome.done()) {
-        problems.push_back({read_name, 0, refusal(outcome, "; nothing saved")});
-        return exit_problem;
-    }
-    out = "read the radio " + outcome.radio_serial + "\n";
-    if (!image_file.empty()) {
-        if (const int err = save_codeplug_file(image_file, *outcome.after); err != 0) {
-            problems.push_back({image_file, 0, codeplug_file_problem(err)});
+    operation_facts facts = facts_of(read_name);
+    return recorded_work(read_name, facts, out, problems, [&] {
+        const radio_outcome outcome = read_operation(sink);
+        close_radio_line(read_name, problems);
+        add_outcome(facts, outcome);
+        if (!outcome.done()) {
+            problems.push_back({read_name, 0, refusal(outcome, "; nothing saved")});
             return exit_problem;
         }
-        out += "its EEPROM is saved in " + image_file + "\n";
-    }
-    if (!data_file.empty()) {
-        // The radio's own serial number in its form, as the technician types it before the
-        // save: the file names the radio it came from, and the forms' checks (import) accept it.
-        put_radio_field(sf_serial_number, serial_set, outcome.radio_serial.c_str());
-        if (!save_data_file(data_file, data_kind::radio, problems)) return exit_problem;
-        out += "its radio data is saved in " + data_file + "\n";
-    }
-    return exit_ok;
+        out += "read the radio " + outcome.radio_serial + "\n";
+        if (!image_file.empty()) {
+            if (const int err = save_codeplug_file(image_file, *outcome.after); err != 0) {
+                problems.push_back({image_file, 0, codeplug_file_problem(err)});
+                return exit_problem;
+            }
+            add_data_file(facts, image_file);
+            out += "its EEPROM is saved in " + image_file + "\n";
+        }
+        if (!data_file.empty()) {
+            // The radio's own serial number in its form, as the technician types it before the
+            // save: the file names the radio it came from, and the forms' checks accept it.
+            put_radio_field(sf_serial_number, serial_set, outcome.radio_serial.c_str());
+            if (!save_data_file(data_file, data_kind::radio, problems)) return exit_problem;
+            add_data_file(facts, data_file);
+            out += "its radio data is saved in " + data_file + "\n";
+        }
+        return exit_ok;
+    });
 }
 
 int program_radio_from(const radio_choice& choice, const std::string& radio_file,
@@ -144,18 +165,23 @@ int program_radio_from(const radio_choice& choice, const std::string& radio_file
     if (const int status = prepare_programming(radio_file, network_file, serial_number, problems);
         status != exit_ok)
         return status;
-    if (!open_radio_line(program_name, problems)) return exit_problem;
-    const radio_outcome outcome = program_operation(sink);
-    close_radio_line(program_name, problems);
-    if (!outcome.done()) {
-        problems.push_back({program_name, 0, refusal(outcome, "; nothing written")});
+    operation_facts facts = facts_of(radio_settings.quick_program ? "quick program" : "program");
+    add_data_file(facts, radio_file);
+    add_data_file(facts, network_file);
+    return recorded_work(program_name, facts, out, problems, [&] {
+        const radio_outcome outcome = program_operation(sink);
+        close_radio_line(program_name, problems);
+        add_outcome(facts, outcome);
+        if (!outcome.done()) {
+            problems.push_back({program_name, 0, refusal(outcome, "; nothing written")});
+            backup_note(outcome, out);
+            return exit_problem;
+        }
+        out += "programmed " + radio_file + " into the radio " + outcome.radio_serial + ", " +
+               std::to_string(outcome.written) + " writes\n";
         backup_note(outcome, out);
-        return exit_problem;
-    }
-    out = "programmed " + radio_file + " into the radio " + outcome.radio_serial + ", " +
-          std::to_string(outcome.written) + " writes\n";
-    backup_note(outcome, out);
-    return exit_ok;
+        return exit_ok;
+    });
 }
 
 int verify_radio_against(const radio_choice& choice, const std::string& radio_file,
@@ -166,19 +192,24 @@ int verify_radio_against(const radio_choice& choice, const std::string& radio_fi
     if (const int status = prepare_programming(radio_file, network_file, serial_number, problems);
         status != exit_ok)
         return status;
-    if (!open_radio_line(verify_name, problems)) return exit_problem;
-    const radio_outcome outcome = verify_operation(sink);
-    close_radio_line(verify_name, problems);
-    if (outcome.done()) {
-        out = "the radio " + outcome.radio_serial + " holds what " + radio_file + " says\n";
-        return exit_ok;
-    }
-    if (outcome.result != operation_differs) {
-        problems.push_back({verify_name, 0, refusal(outcome, "")});
+    operation_facts facts = facts_of(verify_name);
+    add_data_file(facts, radio_file);
+    add_data_file(facts, network_file);
+    return recorded_work(verify_name, facts, out, problems, [&] {
+        const radio_outcome outcome = verify_operation(sink);
+        close_radio_line(verify_name, problems);
+        add_outcome(facts, outcome);
+        if (outcome.done()) {
+            out += "the radio " + outcome.radio_serial + " holds what " + radio_file + " says\n";
+            return exit_ok;
+        }
+        if (outcome.result != operation_differs) {
+            problems.push_back({verify_name, 0, refusal(outcome, "")});
+            return exit_problem;
+        }
+        out += differences(outcome);
         return exit_problem;
-    }
-    out = differences(outcome);
-    return exit_problem;
+    });
 }
 
 int erase_radio_of(const radio_choice& choice, const std::string& serial_number, bool confirmed,
@@ -194,18 +225,21 @@ int erase_radio_of(const radio_choice& choice, const std::string& serial_number,
     if (!take_serial_number(serial_number, serial, problems)) return exit_usage;
     if (const int status = apply_radio_choice(choice, problems); status != exit_ok) return status;
     put_radio_field(sf_serial_number, serial_set, serial.c_str());
-    if (!open_radio_line(erase_name, problems)) return exit_problem;
-    radio_outcome outcome = serial_number_operation();
-    if (outcome.done()) outcome = erase_operation(sink);
-    close_radio_line(erase_name, problems);
-    if (!outcome.done()) {
-        problems.push_back({erase_name, 0, refusal(outcome, "; nothing erased")});
+    operation_facts facts = facts_of(erase_name);
+    return recorded_work(erase_name, facts, out, problems, [&] {
+        radio_outcome outcome = serial_number_operation();
+        if (outcome.done()) outcome = erase_operation(sink);
+        close_radio_line(erase_name, problems);
+        add_outcome(facts, outcome);
+        if (!outcome.done()) {
+            problems.push_back({erase_name, 0, refusal(outcome, "; nothing erased")});
+            backup_note(outcome, out);
+            return exit_problem;
+        }
+        out += "erased the radio " + serial + "\n";
         backup_note(outcome, out);
-        return exit_problem;
-    }
-    out = "erased the radio " + serial + "\n";
-    backup_note(outcome, out);
-    return exit_ok;
+        return exit_ok;
+    });
 }
 
 namespace {
@@ -227,8 +261,9 @@ struct radio_files {
     std::string serial;
 };
 
-// FILE.BMR [NETWORK.BMN] --serial SERIAL and the options of the radio.
-void add_programming_arguments(CLI::App& command, radio_files& o) {
+// FILE.BMR [NETWORK.BMN] --serial SERIAL and the options of the radio, with programming those
+// of the programming run.
+void add_programming_arguments(CLI::App& command, radio_files& o, bool programming) {
     command.add_option("FILE.BMR", o.radio_file, "the radio data file")->required();
     command.add_option("NETWORK.BMN", o.network_file, "the network data file");
     command
@@ -236,7 +271,7 @@ void add_programming_arguments(CLI::App& command, radio_files& o) {
                     "the radio's own serial number (12 letters and digits), which it must hold")
         ->type_name("SERIAL")
         ->required();
-    add_radio_options(command, o.choice, true);
+    add_radio_options(command, o.choice, programming);
 }
 
 std::function<int()> setup_read(CLI::App& command) {
@@ -263,7 +298,7 @@ std::function<int()> setup_read(CLI::App& command) {
 
 std::function<int()> setup_program(CLI::App& command) {
     auto o = std::make_shared<radio_files>();
-    add_programming_arguments(command, *o);
+    add_programming_arguments(command, *o, true);
     return [o] {
         problem_list problems;
         std::string out;
@@ -276,7 +311,7 @@ std::function<int()> setup_program(CLI::App& command) {
 
 std::function<int()> setup_verify(CLI::App& command) {
     auto o = std::make_shared<radio_files>();
-    add_programming_arguments(command, *o);
+    add_programming_arguments(command, *o, false);
     return [o] {
         problem_list problems;
         std::string out;

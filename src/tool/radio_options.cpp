@@ -7,8 +7,9 @@
 #include "link/codeplug_file.hpp"
 #include "link/link.hpp"
 #include "link/settings.hpp"
-#include "platform/serial.hpp"
 #include "radio/settings.hpp"
+#include "records/listing.hpp"
+#include "records/sha256.hpp"
 #include "tool/commands.hpp"
 
 namespace trvpg {
@@ -19,14 +20,34 @@ namespace {
 constexpr std::size_t reason_width = 200;
 constexpr std::size_t serial_number_length = 12;
 
-// The link's reason for code, with the way out where the port refused this user.
 std::string link_reason(std::int16_t code) {
-    std::string text = link_problem(code, reason_width);
-    if (code == platform::serial_permission)
-        text +=
-            " (serial ports are for the members of the dialout group: "
-            "adduser USER dialout, then log in again)";
-    return text;
+    return link_problem(code, reason_width);
+}
+
+// The result of an outcome in a word or two, as the record keeps it.
+const char* result_word(std::int16_t result) {
+    switch (result) {
+        case operation_done:
+            return "ok";
+        case operation_invalid_eeprom:
+            return "invalid eeprom";
+        case operation_not_programmed:
+            return "not programmed";
+        case operation_data_refused:
+            return "data refused";
+        case operation_other_radio:
+            return "other radio";
+        case operation_backup_failed:
+            return "backup failed";
+        case operation_differs:
+            return "differs";
+        default:
+            return "failed";
+    }
+}
+
+std::vector<std::uint8_t> bytes_of(const codeplug_bytes& image) {
+    return {image.begin(), image.end()};
 }
 
 }  // namespace
@@ -94,17 +115,60 @@ bool take_serial_number(const std::string& given, std::string& serial, problem_l
     return false;
 }
 
-bool open_radio_line(const char* command, problem_list& problems) {
-    if (const std::int16_t r = link_open(); r != link_ok) {
-        problems.push_back({command, 0, "Radio communication failed: " + link_reason(r)});
-        return false;
+bool open_radio_line(const char* command, operation_facts& facts, problem_list& problems) {
+    std::int16_t r = link_open();
+    facts.result = "no link";
+    if (r == link_ok) {
+        r = link_connect();
+        facts.result = "no answer";
+        if (r != link_ok) link_close();
     }
-    if (const std::int16_t r = link_connect(); r != link_ok) {
-        link_close();
-        problems.push_back({command, 0, "Radio communication failed: " + link_reason(r)});
-        return false;
+    if (r == link_ok) {
+        facts.result = "ok";
+        return true;
     }
-    return true;
+    facts.detail = "Radio communication failed: " + link_reason(r);
+    problems.push_back({command, 0, facts.detail});
+    return false;
+}
+
+std::string chosen_radio_port() {
+    if (!link_settings.radio_emulator.empty()) return link_settings.radio_emulator;
+    if (!link_settings.serial_device.empty()) return link_settings.serial_device;
+    return serial_port_number == 1 ? "COM2" : "COM1";
+}
+
+operation_facts facts_of(const std::string& operation) {
+    operation_facts facts;
+    facts.operation = operation;
+    facts.result = "ok";
+    facts.port = chosen_radio_port();
+    return facts;
+}
+
+void add_outcome(operation_facts& facts, const radio_outcome& outcome) {
+    facts.result = result_word(outcome.result);
+    if (!outcome.done()) facts.detail = outcome_problem(outcome);
+    facts.serial = outcome.radio_serial;
+    facts.bytes_written = outcome.written;
+    facts.backup_path = outcome.backup_path;
+    if (outcome.before) facts.image_before = bytes_of(*outcome.before);
+    if (outcome.after) facts.image_after = bytes_of(*outcome.after);
+}
+
+void add_data_file(operation_facts& facts, const std::string& path) {
+    std::string bytes;
+    problem_list unread;
+    if (!path.empty() && read_text_file(path, bytes, unread))
+        facts.data_files.push_back({path, sha256_hex(bytes)});
+}
+
+void record_facts(const operation_facts& facts, std::string& out, problem_list& problems) {
+    const std::string not_recorded = record_operation(facts, records_settings);
+    if (!not_recorded.empty())
+        problems.push_back({printable(records_settings.location), 0, printable(not_recorded)});
+    else if (!records_settings.location.empty())
+        out += "recorded in " + printable(records_settings.location) + "\n";
 }
 
 void close_radio_line(const char* command, problem_list& problems) {

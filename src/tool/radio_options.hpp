@@ -7,6 +7,7 @@
 #include <string>
 
 #include "radio/operations.hpp"
+#include "records/record_operation.hpp"
 #include "tool/tool.hpp"
 
 namespace CLI {
@@ -37,11 +38,27 @@ int apply_radio_choice(const radio_choice& choice, problem_list& problems);
 // capitals. false with the problem added for anything else.
 bool take_serial_number(const std::string& given, std::string& serial, problem_list& problems);
 
-// Opens the line and finds a radio there; false with the problem added (the line then closed).
-bool open_radio_line(const char* command, problem_list& problems);
+// Opens the line and finds a radio there; false with the problem added and in facts (the line
+// then closed).
+bool open_radio_line(const char* command, operation_facts& facts, problem_list& problems);
 // Closes the line; a trace that had to be dropped is a note among the problems, which does
 // not change the exit status.
 void close_radio_line(const char* command, problem_list& problems);
+
+// The port the radio is on, as the bench knows it: the emulated radio's image, the serial
+// device, or COM1/COM2.
+std::string chosen_radio_port();
+
+// The record of an operation on the chosen radio, before it starts: its name, "ok", the port.
+operation_facts facts_of(const std::string& operation);
+// What the outcome tells the record: the result in a word or two, the reason, the radio's
+// serial number, the bytes written, the images before and after, the backup.
+void add_outcome(operation_facts& facts, const radio_outcome& outcome);
+// The data file path with the digest of its bytes, when it can be read.
+void add_data_file(operation_facts& facts, const std::string& path);
+// Records facts where DURAZ.CFG says; a failure to record is a problem that does not change
+// the status of the radio work, a record kept a line in out.
+void record_facts(const operation_facts& facts, std::string& out, problem_list& problems);
 
 // The failure of an operation as one line: the program's message and the reason beneath it,
 // the link's reason in full.

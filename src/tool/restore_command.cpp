@@ -7,9 +7,13 @@
 
 #include "link/codeplug_file.hpp"
 #include "link/link.hpp"
+#include "link/settings.hpp"
 #include "radio/operations.hpp"
 #include "radio/radio.hpp"
 #include "radio/settings.hpp"
+#include "records/listing.hpp"
+#include "records/record_operation.hpp"
+#include "records/sha256.hpp"
 #include "tool/commands.hpp"
 #include "tool/progress_line.hpp"
 #include "tool/radio_options.hpp"
@@ -33,6 +37,67 @@ std::string after_restore_failed(const radio_outcome& outcome) {
     return link_problem(outcome.link_result, problem_width);
 }
 
+std::vector<std::uint8_t> bytes_of(const codeplug_bytes& image) {
+    return {image.begin(), image.end()};
+}
+
+// The restore as the radio saw it, from the link's first answer on.
+int restored(const std::string& path, const codeplug_bytes& image, std::string& out,
+             problem_list& problems, operation_facts& facts, const progress_sink& sink) {
+    const radio_outcome outcome = restore_operation(image, sink);
+    link_close();
+    facts.serial = outcome.radio_serial;
+    facts.bytes_written = outcome.written;
+    facts.backup_path = outcome.backup_path;
+    if (outcome.before) facts.image_before = bytes_of(*outcome.before);
+    if (outcome.after) facts.image_after = bytes_of(*outcome.after);
+    switch (outcome.result) {
+        case operation_done:
+            out = "restored " + path + " into the radio " + outcome.radio_serial + ", " +
+                  std::to_string(outcome.written) + " bytes written\n";
+            if (!outcome.backup_path.empty())
+                out += "what the radio held is saved in " + outcome.backup_path + "\n";
+            return exit_ok;
+        case operation_other_radio:
+            facts.result = "other radio";
+            facts.detail = "the image is of the radio " + image_serial_number(image) +
+                           ", the radio is " + outcome.radio_serial + "; nothing written";
+            problems.push_back({path, 0, facts.detail});
+            return exit_problem;
+        case operation_backup_failed:
+            facts.result = "backup failed";
+            facts.detail = "backup failed: " + codeplug_file_problem(outcome.backup_error) +
+                           "; nothing written";
+            problems.push_back({radio_settings.backup_directory, 0, facts.detail});
+            return exit_problem;
+        default:
+            facts.result = "failed";
+            facts.detail = "restore failed: " + after_restore_failed(outcome);
+            problems.push_back({path, 0, facts.detail});
+            return exit_problem;
+    }
+}
+
+// The restore's work up to the radio's answer; the record starts there.
+int restore_through_link(const std::string& path, const codeplug_bytes& image, std::string& out,
+                         problem_list& problems, operation_facts& facts,
+                         const progress_sink& sink) {
+    if (const std::int16_t opened = link_open(); opened != link_ok) {
+        facts.result = "no link";
+        facts.detail = link_problem(opened, problem_width);
+        problems.push_back({path, 0, facts.detail});
+        return exit_problem;
+    }
+    if (const std::int16_t answer = link_connect(); answer != link_ok) {
+        link_close();
+        facts.result = "no answer";
+        facts.detail = link_problem(answer, problem_width);
+        problems.push_back({path, 0, facts.detail});
+        return exit_problem;
+    }
+    return restored(path, image, out, problems, facts, sink);
+}
+
 }  // namespace
 
 int restore_image(const std::string& path, std::string& out, problem_list& problems,
@@ -44,40 +109,18 @@ int restore_image(const std::string& path, std::string& out, problem_list& probl
         problems.push_back({path, 0, codeplug_file_problem(err)});
         return exit_usage;
     }
-    const std::int16_t opened = link_open();
-    if (opened != link_ok) {
-        problems.push_back({path, 0, link_problem(opened, problem_width)});
-        return exit_problem;
-    }
-    if (const std::int16_t answer = link_connect(); answer != link_ok) {
-        link_close();
-        problems.push_back({path, 0, link_problem(answer, problem_width)});
-        return exit_problem;
-    }
-    const radio_outcome outcome = restore_operation(image, sink);
-    link_close();
-    switch (outcome.result) {
-        case operation_done:
-            out = "restored " + path + " into the radio " + outcome.radio_serial + ", " +
-                  std::to_string(outcome.written) + " bytes written\n";
-            if (!outcome.backup_path.empty())
-                out += "what the radio held is saved in " + outcome.backup_path + "\n";
-            return exit_ok;
-        case operation_other_radio:
-            problems.push_back({path, 0,
-                                "the image is of the radio " + image_serial_number(image) +
-                                    ", the radio is " + outcome.radio_serial +
-                                    "; nothing written"});
-            return exit_problem;
-        case operation_backup_failed:
-            problems.push_back({radio_settings.backup_directory, 0,
-                                "backup failed: " + codeplug_file_problem(outcome.backup_error) +
-                                    "; nothing written"});
-            return exit_problem;
-        default:
-            problems.push_back({path, 0, "restore failed: " + after_restore_failed(outcome)});
-            return exit_problem;
-    }
+    operation_facts facts;
+    facts.operation = "restore";
+    facts.result = "ok";
+    facts.port = chosen_radio_port();
+    facts.data_files = {{path, sha256_hex(std::span<const std::uint8_t>(image))}};
+    const int status = restore_through_link(path, image, out, problems, facts, sink);
+    const std::string not_recorded = record_operation(facts, records_settings);
+    if (!not_recorded.empty())
+        problems.push_back({printable(records_settings.location), 0, printable(not_recorded)});
+    else if (!records_settings.location.empty())
+        out += "recorded in " + printable(records_settings.location) + "\n";
+    return status;
 }
 
 namespace {

@@ -15,6 +15,7 @@
 #include "platform/dos.hpp"
 #include "print/settings.hpp"
 #include "radio/settings.hpp"
+#include "records/settings.hpp"
 #include "screen/areas.hpp"
 #include "support/disk_fixture.hpp"
 
@@ -251,14 +252,17 @@ TEST_F(config_test, the_installed_help_texts_serve_only_without_help_file_path_o
 }
 
 TEST_F(config_test, the_example_file_names_every_key_and_changes_nothing) {
-    std::ifstream in(std::string(TRVPG_SOURCE_DIR) + "/doc/DURAZ.CFG", std::ios::binary);
+    // The example as installed, with the paths of the build's prefix filled in.
+    std::ifstream in(std::string(TRVPG_BUILD_DIR) + "/doc/DURAZ.CFG", std::ios::binary);
     ASSERT_TRUE(in);
     const std::string example((std::istreambuf_iterator<char>(in)),
                               std::istreambuf_iterator<char>());
+    EXPECT_EQ(example.find('@'), std::string::npos) << "a path left unfilled";
     for (const char* key :
          {"\n# printer_port ", "\n# serial_port ", "\n# help_file_path ", "\n# data_file_path ",
           "\n# serial_device ", "\n# radio_emulator ", "\n# printer_command ", "\n# link_trace ",
-          "\n# backup_directory ", "\n# quick_program "}) {
+          "\n# backup_directory ", "\n# quick_program ", "\n# drive ", "\n# records ",
+          "\n# radio_emulator_adapter ", "\n# radio_emulator_fault "}) {
         EXPECT_NE(example.find(key), std::string::npos) << key;
     }
     serial_port_number = 1;
@@ -269,10 +273,34 @@ TEST_F(config_test, the_example_file_names_every_key_and_changes_nothing) {
     EXPECT_STREQ(data_path, home);
     EXPECT_EQ(link_settings.serial_device, "");
     EXPECT_EQ(link_settings.radio_emulator, "");
+    EXPECT_EQ(link_settings.emulator_adapter_ms, 0);
     EXPECT_EQ(link_settings.trace_path, "");
     EXPECT_EQ(printer_command, "");
     EXPECT_EQ(radio_settings.backup_directory, "");
     EXPECT_FALSE(radio_settings.quick_program);
+    EXPECT_EQ(records_settings.location, "");
+}
+
+TEST_F(config_test, the_record_store_is_named_as_written) {
+    struct {
+        const char* file;
+        const char* location;
+    } const cases[] = {
+        {"records Records/Bench.db\r\n", "Records/Bench.db"},
+        {"RECORDS postgresql://db.example/workshop?user=bench\r\n",
+         "postgresql://db.example/workshop?user=bench"},
+        {"records a.db\r\nrecords b.db\r\n", "b.db"},
+        {"records\r\n", ""},
+        {"records_kept x.db\r\n", ""},
+        {" records hidden.db\r\n", ""},
+    };
+    for (const auto& c : cases) {
+        configure(c.file);
+        EXPECT_EQ(records_settings.location, c.location) << c.file;
+    }
+    configure("records a.db\r\n");
+    configure("serial_port COM2\r\n");
+    EXPECT_EQ(records_settings.location, "");
 }
 
 TEST_F(config_test, backups_and_quick_programming_are_chosen_by_their_lines) {
@@ -317,6 +345,50 @@ TEST_F(config_test, a_directory_or_device_as_the_file_gives_the_defaults) {
     EXPECT_STREQ(data_path, home);
 }
 
+TEST_F(config_test, a_drive_line_maps_a_host_directory_that_the_path_keys_can_name) {
+    const std::string fleets = "home/tech/Radio Programming/customer-fleets";
+    make_dir(fleets + "/north");
+    make_dir(fleets + "/north/HELP");
+    write_host_file(fleets + "/north/HELP/TRVPG011.HLP", "keys\n");
+    configure("drive d " + disk.host(fleets) + "  \r\n" +
+              "data_file_path D:\\NORTH\n"
+              "help_file_path d:\\north\\help\n");
+    EXPECT_STREQ(data_path, "D:\\NORTH");
+    EXPECT_STREQ(help_directory, "D:\\NORTH\\HELP");
+    EXPECT_TRUE(drive_problems.empty());
+    EXPECT_EQ(platform::dos_path_of_host(disk.host(fleets + "/north")), "D:\\north");
+
+    // Lines that map nothing are kept with their reasons; the drives they name stay unmapped.
+    configure("drive C " + disk.host("help") + "\n" + "drive DE " + disk.host("help") + "\n" +
+              "drive E " + disk.host("home/missing dir") + "\n" + "drive F\n" +
+              "data_file_path E:\\\n");
+    ASSERT_EQ(drive_problems.size(), 4u);
+    EXPECT_EQ(drive_problems[0].letter, 'C');
+    EXPECT_EQ(drive_problems[0].reason, "not a drive letter D to Z");
+    EXPECT_EQ(drive_problems[1].letter, '?');
+    EXPECT_EQ(drive_problems[2].letter, 'E');
+    EXPECT_EQ(drive_problems[2].path, disk.host("home/missing dir"));
+    EXPECT_EQ(drive_problems[2].reason, "no such directory");
+    EXPECT_EQ(drive_problems[3].letter, 'F');
+    EXPECT_EQ(drive_problems[3].reason, "no such directory");
+    EXPECT_STREQ(data_path, home);  // E: is no drive: the current directory
+    // The mapping of the earlier reading is gone.
+    EXPECT_EQ(platform::dos_path_of_host(disk.host(fleets)),
+              "C:\\home\\tech\\Radio Programming\\customer-fleets");
+
+    // Started inside a mapped directory, the dialogs start on its drive.
+    disk.change_directory(fleets + "/north");
+    write_host_file(fleets + "/north/DURAZ.CFG", "drive D " + disk.host(fleets) + "\n");
+    read_configuration();
+    EXPECT_STREQ(data_path, "D:\\north");
+    disk.change_directory("home/tech/radio");
+
+    // drive_letter and the like are other keys.
+    configure("drivex D " + disk.host("help") + "\n");
+    EXPECT_TRUE(drive_problems.empty());
+    EXPECT_EQ(platform::dos_path_of_host(disk.host("help")), "C:\\help");
+}
+
 TEST_F(config_test, host_settings_are_taken_as_written) {
     configure(
         "serial_device /dev/ttyUSB0\r\n"
@@ -348,6 +420,60 @@ TEST_F(config_test, host_settings_are_taken_as_written) {
         EXPECT_EQ(link_settings.emulator_fast, c.fast) << c.file;
         EXPECT_EQ(printer_command, "") << c.file;
         EXPECT_EQ(link_settings.trace_path, "") << c.file;
+    }
+}
+
+// The modelled USB adapter of the emulated radio: its interval and whether it loses pulses,
+// beside the emulator's own line, which the adapter's key is not taken for.
+TEST_F(config_test, emulator_adapter_line_sets_its_interval_and_loss) {
+    struct {
+        const char* file;
+        int ms;
+        bool lossy;
+    } const cases[] = {
+        {"radio_emulator_adapter 16\r\n", 16, false},
+        {"RADIO_EMULATOR_ADAPTER 1 LOSSY\r\n", 1, true},
+        {"radio_emulator_adapter 1000 lossy", 1000, true},
+        {"radio_emulator_adapter 16 sometimes\r\n", 16, false},
+        {"radio_emulator_adapter 0 lossy\r\n", 0, false},
+        {"radio_emulator_adapter 1001\r\n", 0, false},
+        {"radio_emulator_adapter 16ms lossy\r\n", 0, false},
+        {"radio_emulator_adapter\r\n", 0, false},
+        {"radio_emulator_adapter 16 lossy\r\nradio_emulator_adapter 4\r\n", 4, false},
+    };
+    for (const auto& c : cases) {
+        configure(std::string("radio_emulator r.img fast\r\n") + c.file);
+        EXPECT_EQ(link_settings.emulator_adapter_ms, c.ms) << c.file;
+        EXPECT_EQ(link_settings.emulator_adapter_lossy, c.lossy) << c.file;
+        EXPECT_EQ(link_settings.radio_emulator, "r.img") << c.file;
+        EXPECT_TRUE(link_settings.emulator_fast) << c.file;
+    }
+}
+
+// The emulated radio's fault: its kind and the exchange it hits from; a line it cannot take
+// leaves the radio without a fault.
+TEST_F(config_test, emulator_fault_line_sets_the_kind_and_the_exchange) {
+    using k = platform::radio_fault_kind;
+    struct {
+        const char* file;
+        k kind;
+        int exchange;
+    } const cases[] = {
+        {"radio_emulator_fault stall 5\r\n", k::stall, 5},
+        {"RADIO_EMULATOR_FAULT Silence 1\r\n", k::no_answer, 1},
+        {"radio_emulator_fault garble 300", k::reply_bad_check, 300},
+        {"radio_emulator_fault refuse_write 12\r\n", k::write_not_stick, 12},
+        {"radio_emulator_fault stall 0\r\n", k::none, 1},
+        {"radio_emulator_fault stall 5x\r\n", k::none, 1},
+        {"radio_emulator_fault stall\r\n", k::none, 1},
+        {"radio_emulator_fault melt 5\r\n", k::none, 1},
+        {"radio_emulator_fault stall 5\r\nradio_emulator_fault melt 5\r\n", k::none, 1},
+    };
+    for (const auto& c : cases) {
+        configure(std::string("radio_emulator r.img fast\r\n") + c.file);
+        EXPECT_EQ(link_settings.emulator_fault.kind, c.kind) << c.file;
+        EXPECT_EQ(link_settings.emulator_fault.exchange, c.exchange) << c.file;
+        EXPECT_EQ(link_settings.radio_emulator, "r.img") << c.file;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/defaults.hpp"
+#include "data/field_text.hpp"
 #include "support/fixture.hpp"
 
 namespace trvpg {
@@ -164,6 +165,27 @@ TEST_F(radio_data_test, changed_means_the_serial_or_personality_set_differs_from
         remember_radio_data();
         EXPECT_FALSE(radio_data_changed());
     }
+}
+
+TEST(field_text, the_number_in_a_field_and_the_text_without_its_end_blanks) {
+    struct number_case {
+        const char* text;
+        std::int16_t number;
+    };
+    const number_case cases[] = {
+        {"0150", 150}, {"  07", 7},  {"\t\n 12", 12}, {"-5", -5}, {"+5", 5},
+        {"12AB", 12},  {"1 2", 1},   {"AB", 0},       {"", 0},    {" - 5", 0},
+        {"65535", -1}, {"65536", 0}, {"0010Y", 10},
+    };
+    for (const number_case& c : cases)
+        EXPECT_EQ(field_number(c.text), c.number) << '"' << c.text << '"';
+    // Characters 2 to 4 of an access entry, and a range beyond the text.
+    EXPECT_EQ(field_number("A0511", 2, 3), 51);
+    EXPECT_EQ(field_number("A05", 5, 3), 0);
+
+    EXPECT_EQ(trimmed("DEPOT 7    "), "DEPOT 7");
+    EXPECT_EQ(trimmed("  AB "), "  AB");
+    EXPECT_EQ(trimmed("    "), "");
 }
 
 }  // namespace

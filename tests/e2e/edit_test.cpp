@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "data/defaults.hpp"
+#include "data/field_text.hpp"
 #include "data/fields.hpp"
 #include "data/radio_data.hpp"
 #include "e2e/program_screens.hpp"
@@ -94,9 +95,7 @@ std::string note_at_the_exit_question(terminal_session& s) {
     EXPECT_TRUE(s.wait_for_text(0, 42, " Exit Programmer")) << s.screen_text();
     EXPECT_EQ(s.text_at(1, 42, 19), " Are You Sure (Y/N)");
     s.settle();
-    std::string note = s.text_at(2, 42, 38);
-    while (!note.empty() && note.back() == ' ')
-        note.pop_back();
+    const std::string note = trimmed(s.text_at(2, 42, 38));
     s.send("n");
     EXPECT_TRUE(s.wait_until([&] { return header_right(s, 0) == blanks(39); })) << s.screen_text();
     return note;
@@ -113,10 +112,7 @@ int pointer_row(const terminal_session& s) {
 std::string pointed_label(const terminal_session& s) {
     const int row = pointer_row(s);
     if (row == 0) return "";
-    std::string label = s.text_at(row, 4, 37);
-    while (!label.empty() && label.back() == ' ')
-        label.pop_back();
-    return label;
+    return trimmed(s.text_at(row, 4, 37));
 }
 
 platform::radio_eeprom image_file(const std::string& path) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/field_text.hpp"
 #include "e2e/program_screens.hpp"
 #include "e2e/terminal_session.hpp"
 #include "platform/console.hpp"
@@ -289,10 +290,7 @@ std::pair<std::vector<std::string>, std::vector<std::string>> shown_and_repainte
 std::pair<int, std::string> pointed_item(const terminal_session& s) {
     for (int row = 6; row <= 19; ++row) {
         if (s.text_at(row, 1, 2) != "->") continue;
-        std::string label = s.text_at(row, 4, 37);
-        while (!label.empty() && label.back() == ' ')
-            label.pop_back();
-        return {row, label};
+        return {row, trimmed(s.text_at(row, 4, 37))};
     }
     return {0, ""};
 }

@@ -182,6 +182,7 @@ void terminal_session::read_available(int timeout_ms) {
     char buffer[4096];
     const ssize_t n = read(master_, buffer, sizeof buffer);
     if (n > 0) {
+        last_output_at_ = clock_type::now();
         output_.append(buffer, static_cast<std::size_t>(n));
         vterm_input_write(vt_, buffer, static_cast<std::size_t>(n));
         vterm_screen_flush_damage(screen_);

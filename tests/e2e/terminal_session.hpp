@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <vterm.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -76,6 +77,9 @@ class terminal_session {
     bool cursor_visible() const { return cursor_visible_; }
     // Every byte the program has written so far.
     const std::string& output() const { return output_; }
+    // When the last of those bytes was read: each read is timed as it returns, so that a time
+    // from a key to the answer's last byte does not depend on how long the caller pumps.
+    std::chrono::steady_clock::time_point last_output_at() const { return last_output_at_; }
 
     // Resizes the terminal as a window would (the program gets SIGWINCH).
     void resize(int rows, int cols);
@@ -109,6 +113,7 @@ class terminal_session {
     bool alt_screen_ever_ = false;
     bool cursor_visible_ = true;
     std::string output_;
+    std::chrono::steady_clock::time_point last_output_at_{};
 };
 
 // The CPU time (user and system) a process has used so far, in seconds.

@@ -335,26 +335,38 @@ TEST_F(data_files_test, a_save_beyond_the_file_size_limit_is_a_full_disk) {
     EXPECT_EQ(status, 0) << "a negative status is the signal that ended the save";
 }
 
-TEST_F(data_files_test, a_saved_file_keeps_the_permissions_and_owner_of_the_old_one) {
+TEST_F(data_files_test, a_saved_file_keeps_the_permissions_of_the_old_one) {
     prepare_data();
-    const bool root = geteuid() == 0;
+    for (const mode_t mode : {0600, 0640, 0664}) {
+        SCOPED_TRACE(mode);
+        write_host_file("fleet/VAN1.BMR", "old");
+        const std::string host = disk.host("fleet/VAN1.BMR");
+        ASSERT_EQ(chmod(host.c_str(), mode), 0);
+        ASSERT_EQ(save(radio_kind()), file_ok);
+        struct stat st {};
+        ASSERT_EQ(stat(host.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        EXPECT_EQ(read_host_file("fleet/VAN1.BMR"), set_bytes(radio_kind()));
+    }
+    EXPECT_EQ(host_listing("fleet"), "VAN1.BMR");
+}
+
+TEST_F(data_files_test, a_saved_file_keeps_the_owner_of_the_old_one) {
+    if (geteuid() != 0) GTEST_SKIP() << "giving a file to another owner needs the superuser";
+    prepare_data();
+    // The superuser also rewrites a file that nobody may write.
     for (const mode_t mode : {0600, 0640, 0444}) {
         SCOPED_TRACE(mode);
         write_host_file("fleet/VAN1.BMR", "old");
         const std::string host = disk.host("fleet/VAN1.BMR");
         ASSERT_EQ(chmod(host.c_str(), mode), 0);
-        if (root) {
-            ASSERT_EQ(chown(host.c_str(), 65534, 65534), 0);
-        }
-        if (!root && !(mode & 0200)) continue;  // the saver may not write it at all
+        ASSERT_EQ(chown(host.c_str(), 65534, 65534), 0);
         ASSERT_EQ(save(radio_kind()), file_ok);
         struct stat st {};
         ASSERT_EQ(stat(host.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, mode);
-        if (root) {
-            EXPECT_EQ(st.st_uid, 65534u);
-            EXPECT_EQ(st.st_gid, 65534u);
-        }
+        EXPECT_EQ(st.st_uid, 65534u);
+        EXPECT_EQ(st.st_gid, 65534u);
         EXPECT_EQ(read_host_file("fleet/VAN1.BMR"), set_bytes(radio_kind()));
     }
     EXPECT_EQ(host_listing("fleet"), "VAN1.BMR");

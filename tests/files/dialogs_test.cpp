@@ -1,4 +1,5 @@
 #include "files/dialogs.hpp"
+#include "data/field_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +24,6 @@ using testing::row_text;
 constexpr std::uint8_t scan_up = 0x48;
 constexpr std::uint8_t scan_down = 0x50;
 constexpr std::uint8_t scan_back_tab = 0x0F;
-
-std::string trimmed(std::string s) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
 
 class dialogs_test : public testing::disk_test {
   protected:
@@ -70,6 +65,8 @@ class dialogs_test : public testing::disk_test {
     // Message of area 10, 11 or 13 (all start at row 2, column 42).
     static std::string message() { return trimmed(row_text(2, 42)); }
     static std::string input_line() { return trimmed(row_text(19)); }
+    // The reason beneath a refusal (area 12).
+    static std::string reason() { return trimmed(row_text(3, 42)); }
 
     std::int16_t done = -1;
 };
@@ -299,33 +296,126 @@ TEST_F(dialogs_test, a_refused_load_shows_why_and_changes_nothing) {
     std::string bad = radio_file("BAD");
     bad[100] ^= 1;
     write_host_file("fleet/BAD.BMR", bad);
+    make_dir("north");
+    ASSERT_EQ(platform::dos_map_drive('N', disk.host("north")), platform::dos_ok);
     struct refusal {
         const char* name;
         const char* message;
+        const char* reason;
     };
     const refusal cases[] = {
-        {"C:\\FLEET\\NOFILE", "Invalid specification"},
-        {"C:\\FLEET\\VAN1.BMR", "Invalid specification"},  // the extension is the program's
-        {"C:\\FLEET\\V*", "Invalid specification"},
-        {"C:FLEET\\VAN1", "Invalid specification"},
-        {"C", "Invalid specification"},
-        {"C:\\NODIR\\VAN1", "Invalid specification"},
-        {"C:\\FLEET\\DEPOT\\", "Invalid specification"},
-        {"D:\\FLEET\\VAN1", "Cannot access specified Drive"},
-        {"C:\\FLEET\\SHORT", "Error reading file"},
-        {"C:\\FLEET\\PRN", "Specification is not a disk file"},
-        {"C:\\FLEET\\BAD", "Invalid radio file"},
+        {"C:\\FLEET\\NOFILE", "Invalid specification", "no such file: C:\\FLEET\\NOFILE.BMR"},
+        {"N:\\VAN99", "Invalid specification", "no such file: N:\\VAN99.BMR"},
+        // A long name keeps its end.
+        {"C:\\FLEET\\DEPOT\\NORTHERN-VAN-99", "Invalid specification",
+         "no such file: ..OT\\NORTHERN-VAN-99.BMR"},
+        {"C:\\FLEET\\VAN1.BMR", "Invalid specification", ""},  // the extension is the program's
+        {"C:\\FLEET\\V*", "Invalid specification", ""},
+        {"C:FLEET\\VAN1", "Invalid specification", ""},
+        {"C", "Invalid specification", ""},
+        {"C:\\NODIR\\VAN1", "Invalid specification", "no such directory"},
+        {"C:\\FLEET\\DEPOT\\", "Invalid specification", "no file name"},
+        {"D:\\FLEET\\VAN1", "Cannot access specified Drive", ""},
+        {"C:\\FLEET\\SHORT", "Error reading file", ""},
+        {"C:\\FLEET\\PRN", "Specification is not a disk file", ""},
+        {"C:\\FLEET\\BAD", "Invalid radio file", ""},
     };
     const std::string before(radio_data, radio_data_size);
     for (const refusal& c : cases) {
         enter_name(c.name);
         run_until_waiting([&] { return load_radio(); });
         EXPECT_EQ(message(), c.message) << c.name;
+        EXPECT_EQ(reason(), c.reason) << c.name;
         EXPECT_EQ(trimmed(row_text(0, 42)), "") << c.name << ": no question";
         EXPECT_EQ(std::string(radio_data, radio_data_size), before) << c.name;
         EXPECT_EQ(done, 0);
         EXPECT_STREQ(data_path, "C:\\FLEET");
     }
+}
+
+TEST_F(dialogs_test, a_directory_the_program_may_not_read_is_not_permitted) {
+    disk.fail(dos_call::find, EACCES, 0, -1);
+    enter_name("C:\\FLEET\\VAN1");
+    run_until_waiting([&] { return load_radio(); });
+    EXPECT_EQ(message(), "Invalid specification");
+    EXPECT_EQ(reason(), "not permitted");
+
+    // The directory dialog says the same, and a reason goes with the next key.
+    disk.clear_faults();
+    press_f(2);
+    enter_name("C:\\NODIR");
+    run_until_waiting([&] { return load_radio(); });
+    EXPECT_EQ(message(), "Invalid specification");
+    EXPECT_EQ(reason(), "no such directory");
+    press_f(5);
+    run_until_waiting([&] { return load_radio(); });
+    EXPECT_EQ(message(), "Invalid key");
+    EXPECT_EQ(reason(), "");
+}
+
+TEST_F(dialogs_test, the_file_chosen_is_the_file_loaded_beside_a_name_in_another_case) {
+    const std::string upper = radio_file("UPPER CASE");
+    const std::string lower = radio_file("LOWER CASE");
+    write_host_file("fleet/VAN03.BMR", upper);
+    write_host_file("fleet/van03.bmr", lower);
+    write_host_file("fleet/VAN04.BMR", radio_file("FOUR"));
+    run_until_waiting([&] { return load_radio(); });
+    ASSERT_EQ(trimmed(row_text(7)), " - VAN03         - van03         - VAN04");
+
+    const struct {
+        const char* keys;  // cursor keys from no highlight
+        const std::string& file;
+    } choices[] = {{"D", upper}, {"DT", lower}};
+    for (const auto& c : choices) {
+        SCOPED_TRACE(c.keys);
+        set_default_data();
+        std::strcpy(data_path, "C:\\FLEET");
+        for (const char* k = c.keys; *k; ++k) {
+            if (*k == 'D') press(scan_down);
+            if (*k == 'T') type("\t");
+        }
+        press_enter();
+        type("Y");
+        run_until_waiting([&] { return load_radio(); });
+        EXPECT_EQ(message(), "File successfully loaded");
+        EXPECT_EQ(radio_sets(), c.file);
+    }
+
+    // Typed, the name matches both: refused with both named, nothing loaded.
+    set_default_data();
+    const std::string before = radio_sets();
+    for (const char* typed : {"C:\\FLEET\\VAN03", "C:\\FLEET\\van03"}) {
+        enter_name(typed);
+        run_until_waiting([&] { return load_radio(); });
+        EXPECT_EQ(message(), "Invalid specification") << typed;
+        EXPECT_EQ(reason(), "both: VAN03.BMR van03.bmr") << typed;
+        EXPECT_EQ(radio_sets(), before) << typed;
+    }
+    // A name that only one file has still loads in any case.
+    enter_name("C:\\FLEET\\van04");
+    type("Y");
+    run_until_waiting([&] { return load_radio(); });
+    EXPECT_EQ(message(), "File successfully loaded");
+}
+
+TEST_F(dialogs_test, a_save_over_a_chosen_file_replaces_that_one) {
+    write_host_file("fleet/VAN03.BMR", "upper");
+    write_host_file("fleet/van03.bmr", "lower");
+    put_radio_field(75, personality_set, "NEW DATA");
+    press(scan_down);
+    type("\t");  // the second entry: van03
+    press_enter();
+    type("Y");
+    run_until_waiting([&] { return save_radio(); });
+    EXPECT_EQ(message(), "File successfully saved");
+    EXPECT_EQ(read_host_file("fleet/van03.bmr"), radio_sets());
+    EXPECT_EQ(read_host_file("fleet/VAN03.BMR"), "upper");
+
+    enter_name("C:\\FLEET\\VAN03");
+    run_until_waiting([&] { return save_radio(); });
+    EXPECT_EQ(message(), "Invalid specification");
+    EXPECT_EQ(reason(), "both: VAN03.BMR van03.bmr");
+    EXPECT_EQ(read_host_file("fleet/VAN03.BMR"), "upper");
 }
 
 TEST_F(dialogs_test, keys_the_dialog_does_not_know_are_invalid_keys) {
@@ -415,6 +505,7 @@ TEST_F(dialogs_test, the_input_line_never_grows_past_59_characters) {
     EXPECT_STREQ(file_spec, cut);
     // Choosing the name would make the line too long: refused, the line kept.
     EXPECT_EQ(message(), "Invalid specification");
+    EXPECT_EQ(reason(), "path over 59: map a drive in DURAZ.CFG");
     EXPECT_EQ(list_selection, 0);
     EXPECT_STREQ(file_spec, cut);
 
@@ -463,10 +554,11 @@ TEST_F(dialogs_test, a_failed_save_says_why_and_goes_on) {
         const char* name;
         int create_error;  // injected into every create, 0 for none
         const char* message;
+        const char* reason = "";
     };
     const save_case cases[] = {
         {"C:\\FLEET\\VAN1.X", 0, "Invalid specification"},
-        {"C:\\NODIR\\VAN1", 0, "Invalid specification"},
+        {"C:\\NODIR\\VAN1", 0, "Invalid specification", "no such directory"},
         {"D:\\VAN1", 0, "Cannot access specified Drive"},
         {"C:\\FLEET\\LPT1", 0, "Specification is not a disk file"},
         {"C:\\FLEET\\VAN1", EROFS, "Disk is Read Only"},
@@ -478,6 +570,7 @@ TEST_F(dialogs_test, a_failed_save_says_why_and_goes_on) {
         enter_name(c.name);
         run_until_waiting([&] { return save_radio(); });
         EXPECT_EQ(message(), c.message) << c.name;
+        EXPECT_EQ(reason(), c.reason) << c.name;
         EXPECT_EQ(done, 0) << c.name;
         EXPECT_STREQ(data_path, "C:\\FLEET") << c.name;
     }

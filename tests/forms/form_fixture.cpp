@@ -31,13 +31,11 @@ void test_chars(int field, char_list& list) {
     }
 }
 
-int test_check(int phase, int&, key_code&, int field, char* edit_text) {
-    if (phase == 2 && std::strchr(edit_text, '9') != nullptr) {
-        show_message("Current Field Invalid", area_error);
-        return 0;
-    }
-    if (phase != 1) set_value(field, edit_text);
-    return 1;
+check_result test_check(int phase, int&, key_code&, int field, char* edit_text) {
+    if (phase == check_on_key && std::strchr(edit_text, '9') != nullptr)
+        return refusal(refused_by_rule, area_error, "Current Field Invalid");
+    if (phase != check_on_entry) set_value(field, edit_text);
+    return {};
 }
 
 test_form::test_form(std::vector<form_item> list) : items(std::move(list)) {

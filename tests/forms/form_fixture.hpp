@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "data/field_text.hpp"
 #include "forms/form.hpp"
 #include "forms/form_numbers.hpp"
 #include "screen/areas.hpp"
@@ -30,12 +31,6 @@ constexpr std::uint8_t scan_ctrl_end = 0x75;
 constexpr std::uint8_t scan_ctrl_home = 0x77;
 
 inline constexpr std::int16_t no_rules[] = {list_end};
-
-inline std::string trimmed(std::string s) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
 
 // The label on a screen row of the list, and the value column of the row.
 inline std::string label_at(int row) {
@@ -73,9 +68,9 @@ inline form_item make_item(std::int16_t kind, const char* label, int first = 0, 
 
 // Digits and spaces in number fields, anything elsewhere.
 void test_chars(int field, char_list& list);
-// Phase 2 refuses a value holding a '9' with "Current Field Invalid" and stores the others;
-// phase 3 stores what has been typed, as the real forms do; phase 1 accepts.
-int test_check(int phase, int& redraw, key_code& key, int field, char* edit_text);
+// A key refuses a value holding a '9' with "Current Field Invalid" and stores the others; an
+// idle turn stores what has been typed, as the real forms do; entering a field passes.
+check_result test_check(int phase, int& redraw, key_code& key, int field, char* edit_text);
 
 // A form of the given items (numbered from 1) with the test callbacks.
 struct test_form {

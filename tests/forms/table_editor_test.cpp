@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/field_text.hpp"
 #include "forms/checks.hpp"
 #include "forms/tables.hpp"
 #include "screen/areas.hpp"
@@ -24,12 +25,6 @@ constexpr std::uint8_t line_horizontal = 0xC4;
 constexpr std::uint8_t line_vertical = 0xB3;
 constexpr std::uint8_t line_down_join = 0xC2;
 constexpr std::uint8_t line_cross = 0xC5;
-
-std::string trimmed(std::string s) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
 
 class table_editor_test : public testing::screen_test {
   protected:
@@ -509,6 +504,30 @@ TEST_F(table_editor_test, first_channel_with_a_zero_offset_is_accepted_with_a_wa
     run_until_waiting(table_channels);
     EXPECT_EQ(cell(table_channels, 2, 1), "0006");
     EXPECT_EQ(message(), "");
+}
+
+// A message on row 2 of the header takes the whole zero-offset warning with it.
+TEST_F(table_editor_test, a_header_message_replaces_the_whole_warning) {
+    std::strcpy(field_value(fld_numeric_offset), "0000");
+    struct {
+        int rows;
+        const char* keys;
+        const char* message;
+    } const cases[] = {
+        {32, "~e~I", "Invalid key"},  // INSERT on a full table
+        {1, "~D", "End of Table"},
+        {1, "~U", "Beginning of Table"},
+        {3, "~N", "End of Table"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        reset_tables();
+        fill_channels(c.rows);
+        keys_of(c.keys);
+        run_until_waiting(table_channels);
+        EXPECT_EQ(trimmed(row_text(2, 42, 79)), c.message);
+        EXPECT_EQ(trimmed(row_text(3, 41, 79)), "");
+    }
 }
 
 // The command keys of keys_of, each letter one key; T is Tab.

@@ -208,7 +208,7 @@ int check_cursor(int, const form_def& form, form_cursor& c) {
     return 1;
 }
 
-int check_field(int phase, int& redraw, key_code& key, int field, char* edit_text) {
+check_result check_field(int phase, int& redraw, key_code& key, int field, char* edit_text) {
     bool found = false;
     for (int i = 1; i <= state.form->count && !found; ++i) {
         const form_item& item = state.form->items[i];
@@ -218,7 +218,8 @@ int check_field(int phase, int& redraw, key_code& key, int field, char* edit_tex
     if (std::strlen(edit_text) != static_cast<std::size_t>(field_defs[field].width)) {
         fail("the edit text is not as wide as its field");
     }
-    return state.real_check ? state.real_check(phase, redraw, key, field, edit_text) : 1;
+    return state.real_check ? state.real_check(phase, redraw, key, field, edit_text)
+                            : check_result{};
 }
 
 struct fuzz_console : platform::console {

@@ -13,10 +13,10 @@ namespace trvpg {
 namespace {
 
 // The sub-topics of the four help menus, the nine tables, the three file dialogs and the
-// serial-number and personality forms. Menus 1-4 show help menus of their own; topics above
-// 85 (the listings) have no help.
-const std::set<int> text_topics = {11, 13, 14, 15, 22, 23, 25, 26, 27, 28, 32, 33, 42, 43, 44,
-                                   45, 70, 71, 72, 73, 74, 75, 76, 77, 78, 80, 81, 83, 84, 85};
+// serial-number and personality forms, and the two listings on the screen. Menus 1-4 show help
+// menus of their own.
+const std::set<int> text_topics = {11, 13, 14, 15, 22, 23, 25, 26, 27, 28, 32, 33, 42, 43, 44, 45,
+                                   70, 71, 72, 73, 74, 75, 76, 77, 78, 80, 81, 83, 84, 85, 87, 88};
 
 const std::string help_dir = std::string(TRVPG_SOURCE_DIR) + "/help";
 

@@ -193,6 +193,8 @@ TEST_F(help_viewer_test, no_help_leaves_the_screen_untouched_but_for_the_message
     } const cases[] = {
         {"no topic", 0, "text\n"},
         {"topic above 85", 86, "text\n"},
+        {"topic above the listings", 89, "text\n"},
+        {"listing without its file", 88, nullptr},
         {"negative topic", -1, "text\n"},
         {"missing file", 22, nullptr},
         {"empty file", 23, ""},
@@ -228,6 +230,21 @@ TEST_F(help_viewer_test, the_file_of_a_topic_is_named_with_three_digits_in_the_h
             press_f(10);
         });
         EXPECT_EQ(show_help(), key_f10);
+    }
+}
+
+TEST_F(help_viewer_test, the_listings_show_their_texts_above_the_last_topic) {
+    for (const int topic : {87, 88}) {
+        SCOPED_TRACE(topic);
+        const std::string text = "listing help " + std::to_string(topic);
+        help_file(topic, text + "\n");
+        help_topic = static_cast<std::int16_t>(topic);
+        then([&] {
+            EXPECT_EQ(row_text(5, 0, 14), text);
+            press_f(10);
+        });
+        EXPECT_EQ(show_help(), key_f10);
+        EXPECT_TRUE(steps.empty());
     }
 }
 
@@ -277,7 +294,7 @@ TEST_F(help_viewer_test, each_help_menu_has_its_title_and_topics_behind_its_keys
         int sub_topics[9];
     } const menus[] = {
         {1, "Help for Main Menu", {11, 0, 13, 14, 15, 0, 0, 0, 0}},
-        {2, "Help for Read/Write Menu", {0, 22, 23, 25, 26, 27, 28, 0, 0}},
+        {2, "Help for Read/Write Menu", {0, 22, 23, 0, 25, 26, 27, 28, 0}},
         {3, "Help for Edit Menu", {0, 32, 33, 0, 0, 0, 0, 0, 0}},
         {4, "Help for Print Menu", {0, 42, 43, 44, 45, 0, 0, 0, 0}},
     };

@@ -69,6 +69,96 @@ TEST_F(dos_files_test, current_directory_is_the_working_directory_on_drive_c) {
     EXPECT_EQ(dos_current_directory(), cwd);
 }
 
+TEST_F(dos_files_test, a_mapped_drive_stands_for_its_host_directory) {
+    const std::string deep = "home/tech/radio-programming/customer-fleets/north";
+    make_dir(deep + "/vans");
+    write_host_file(deep + "/vans/VAN01.BMR", "van one");
+    make_dir("home/tech/notes");
+    ASSERT_EQ(dos_map_drive('d', disk.host("home/tech")), dos_ok);
+    ASSERT_EQ(dos_map_drive('E', disk.host(deep)), dos_ok);
+
+    std::string contents;
+    EXPECT_EQ(read_all("E:\\VANS\\van01.bmr", contents), dos_ok);
+    EXPECT_EQ(contents, "van one");
+    // A drive without a current directory: a relative path starts at its root.
+    EXPECT_EQ(read_all("E:vans\\VAN01.BMR", contents), dos_ok);
+    EXPECT_EQ(read_all("D:\\RADIO-PROGRAMMING\\CUSTOMER-FLEETS\\NORTH\\VANS\\VAN01.BMR", contents),
+              dos_ok);
+    // ".." stops at the drive's root.
+    EXPECT_EQ(read_all("E:\\..\\..\\vans\\VAN01.BMR", contents), dos_ok);
+    EXPECT_EQ(write_new("E:\\vans\\NEW.BMR", "new"), dos_ok);
+    EXPECT_EQ(read_host_file(deep + "/vans/NEW.BMR"), "new");
+
+    // The listing of a drive's root holds neither "." nor "..".
+    int end = 0;
+    std::vector<std::string> names;
+    for (const dos_find_entry& e : find_all("E:\\*.*", attr_directory, end))
+        names.push_back(e.name);
+    EXPECT_EQ(names, std::vector<std::string>{"vans"});
+    EXPECT_EQ(end, dos_no_more_files);
+
+    // A host path shows on the drive with the longest directory that holds it.
+    const struct {
+        std::string host;
+        const char* dos;
+    } shown[] = {
+        {disk.host(deep + "/vans"), "E:\\vans"},
+        {disk.host(deep), "E:\\"},
+        {disk.host("home/tech/notes"), "D:\\notes"},
+        {disk.host("home/tech"), "D:\\"},
+        {disk.host("home"), "C:\\home"},
+    };
+    for (const auto& s : shown)
+        EXPECT_EQ(dos_path_of_host(s.host), s.dos) << s.host;
+
+    // Letters that cannot be mapped, a path that is no directory, a drive not mapped.
+    EXPECT_EQ(dos_map_drive('C', disk.host("home")), dos_invalid_drive);
+    EXPECT_EQ(dos_map_drive('3', disk.host("home")), dos_invalid_drive);
+    EXPECT_EQ(dos_map_drive('F', disk.host("home/missing")), dos_path_not_found);
+    EXPECT_EQ(dos_map_drive('F', disk.host(deep + "/vans/VAN01.BMR")), dos_path_not_found);
+    EXPECT_EQ(read_all("F:\\VAN01.BMR", contents), dos_invalid_drive);
+
+    reset_drive_map();
+    EXPECT_EQ(read_all("E:\\VANS\\VAN01.BMR", contents), dos_invalid_drive);
+    EXPECT_EQ(dos_path_of_host(disk.host(deep)),
+              "C:\\" + std::string("home\\tech\\radio-programming\\customer-fleets\\north"));
+}
+
+TEST_F(dos_files_test, a_working_directory_inside_a_mapped_one_is_on_that_drive) {
+    make_dir("fleets/north/vans");
+    write_host_file("fleets/north/vans/VAN01.BMR", "van");
+    write_host_file("fleets/TOP.BMR", "top");
+    disk.change_directory("fleets/north/vans");
+    ASSERT_EQ(dos_map_drive('N', disk.host("fleets/north")), dos_ok);
+    EXPECT_EQ(dos_current_drive(), 'N');
+    EXPECT_EQ(dos_current_directory(), "vans");
+    std::string contents;
+    // Relative names start there, on the current drive and on C: alike.
+    EXPECT_EQ(read_all("VAN01.BMR", contents), dos_ok);
+    EXPECT_EQ(read_all("N:VAN01.BMR", contents), dos_ok);
+    EXPECT_EQ(read_all("C:VAN01.BMR", contents), dos_ok);
+    EXPECT_EQ(read_all("C:..\\..\\TOP.BMR", contents), dos_ok);
+    EXPECT_EQ(contents, "top");
+    // Another mapped drive's current directory is its root.
+    ASSERT_EQ(dos_map_drive('F', disk.host("fleets")), dos_ok);
+    EXPECT_EQ(read_all("F:TOP.BMR", contents), dos_ok);
+    EXPECT_EQ(dos_current_drive(), 'N');  // the longest mapping that holds it
+}
+
+// A save through a link into a mapped directory names the file by its drive.
+TEST_F(dos_files_test, a_link_into_a_mapped_directory_is_named_by_its_drive) {
+    make_dir("fleets/north");
+    write_host_file("fleets/north/VAN01.BMR", "x");
+    make_dir("work");
+    ASSERT_EQ(
+        ::symlink(disk.host("fleets/north/VAN01.BMR").c_str(), disk.host("work/LINK.BMR").c_str()),
+        0);
+    ASSERT_EQ(dos_map_drive('N', disk.host("fleets/north")), dos_ok);
+    std::string target;
+    EXPECT_EQ(dos_link_target("C:\\work\\LINK.BMR", target), dos_ok);
+    EXPECT_EQ(target, "N:\\VAN01.BMR");
+}
+
 TEST_F(dos_files_test, paths_resolve_component_by_component_without_regard_to_case) {
     make_dir("radio/fleet");
     write_host_file("radio/fleet/van1.bmr", "van");

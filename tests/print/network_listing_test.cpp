@@ -6,6 +6,7 @@
 #include "data/defaults.hpp"
 #include "data/fields.hpp"
 #include "data/radio_data.hpp"
+#include "editors/conversions.hpp"
 #include "forms/form.hpp"
 #include "forms/form_numbers.hpp"
 #include "platform/printer.hpp"

@@ -1,4 +1,5 @@
 #include "print/print_menu.hpp"
+#include "data/field_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -89,21 +90,13 @@ class print_menu_test : public testing::screen_test {
     std::string status() { return row_text(2, 42, 79); }
     // Whether the status row held the text when the screen was painted.
     bool painted_with(const std::string& text) {
-        for (std::string row : painted.status_rows) {
-            while (!row.empty() && row.back() == ' ')
-                row.pop_back();
-            if (row == text) return true;
+        for (const std::string& row : painted.status_rows) {
+            if (trimmed(row) == text) return true;
         }
         return false;
     }
     std::string title() { return row_text(3, 0, 39); }
 };
-
-std::string trimmed(std::string s) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
 
 TEST_F(print_menu_test, the_menu_and_its_invalid_keys) {
     press_f(6);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/defaults.hpp"
+#include "data/field_text.hpp"
 #include "data/radio_data.hpp"
 #include "link/link.hpp"
 #include "link/settings.hpp"
@@ -39,12 +40,6 @@ std::string with_byte_at(std::string text, std::size_t at, char byte) {
 std::string message_at(int row) {
     return row_text(row, 42, 79);
 }
-std::string trimmed(std::string s) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
-
 class drivers_test : public testing::radio_screen_test {
   protected:
     int write_count() const {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "data/defaults.hpp"
+#include "data/field_text.hpp"
 #include "data/radio_data.hpp"
 #include "link/codeplug_file.hpp"
 #include "link/link.hpp"
@@ -40,11 +41,6 @@ using testing::set_p;
 
 const fs::path samples = fs::path(TRVPG_SOURCE_DIR) / "samples";
 
-std::string trimmed(std::string s) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
 // The result line and the line beneath it.
 std::string result_line() {
     return trimmed(row_text(2, 42, 79));
@@ -88,6 +84,13 @@ void set_sample_van() {
     testing::set_s(4, platform::radio_default_serial);
 }
 
+// A way for the backup to fail, and the reason the screen gives for it.
+struct backup_failure {
+    const char* name;
+    std::function<void()> arrange;
+    const char* reason;
+};
+
 class image_work_test : public testing::radio_screen_test {
   protected:
     void TearDown() override {
@@ -127,6 +130,33 @@ class image_work_test : public testing::radio_screen_test {
         codeplug_bytes bytes{};
         EXPECT_EQ(load_codeplug_file(path.string(), bytes), 0) << path;
         return bytes;
+    }
+    // Programs and erases a used radio with each failure arranged: "Backup failed" with the
+    // reason, and nothing written into the radio or the backup directory.
+    void expect_backup_failures(const std::string& backups,
+                                const std::vector<backup_failure>& cases) {
+        const radio_eeprom start = used_radio();
+        std::signal(SIGXFSZ, SIG_IGN);
+        for (const auto& c : cases) {
+            for (void (*driver)() : {program_radio, erase_radio}) {
+                SCOPED_TRACE(std::string(c.name) +
+                             (driver == program_radio ? ", program" : ", erase"));
+                new_radio(&start);
+                radio_settings.backup_directory = backups;
+                c.arrange();
+                driver();
+                const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+                setrlimit(RLIMIT_FSIZE, &unlimited);
+                fs::permissions(backups, fs::perms::owner_all);
+                EXPECT_EQ(result_line(), "Backup failed");
+                EXPECT_NE(detail_line().find(c.reason), std::string::npos) << detail_line();
+                EXPECT_EQ(write_count(), 0);
+                EXPECT_EQ(image_file(), start);
+                EXPECT_TRUE(files_in(backups).empty()) << files_in(backups)[0];
+                EXPECT_FALSE(platform::serial_is_open(0));
+            }
+        }
+        std::signal(SIGXFSZ, SIG_DFL);
     }
 };
 
@@ -328,56 +358,34 @@ TEST_F(image_work_test, backups_in_the_same_second_and_serial_numbers_with_space
 TEST_F(image_work_test, a_backup_that_cannot_be_made_stops_before_the_first_write) {
     const std::string backups = make_backups();
     std::ofstream(dir.file("plain")) << "x";
-    struct failure_case {
-        const char* name;
-        std::function<void()> arrange;
-        const char* reason;
-    };
-    const failure_case cases[] = {
-        {"missing directory", [&] { radio_settings.backup_directory = dir.file("nowhere"); },
-         "no such directory or file"},
-        {"a file in its place", [&] { radio_settings.backup_directory = dir.file("plain"); },
-         "no such directory or file"},
-        {"read-only directory",
-         [&] { fs::permissions(backups, fs::perms::owner_read | fs::perms::owner_exec); },
-         "permission denied"},
-        {"full disk",
-         [&] {
-             const rlimit limit{100, RLIM_INFINITY};
-             ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-         },
-         "disk full"},
-        {"radio stops answering during the backup read",
-         [&] {
-             radio->set_fault({radio_fault_kind::stall, 30, 0, radio_stall_point::reply});
-         },
-         "the radio stopped answering"},
-    };
-    const radio_eeprom start = used_radio();
-    std::signal(SIGXFSZ, SIG_IGN);
-    for (const auto& c : cases) {
-        for (void (*driver)() : {program_radio, erase_radio}) {
-            SCOPED_TRACE(std::string(c.name) + (driver == program_radio ? ", program" : ", erase"));
-            if (std::string(c.name) == "read-only directory" && geteuid() == 0) {
-                // The superuser writes into any directory; a read-only one is not read-only.
-                continue;
-            }
-            new_radio(&start);
-            radio_settings.backup_directory = backups;
-            c.arrange();
-            driver();
-            const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
-            setrlimit(RLIMIT_FSIZE, &unlimited);
-            fs::permissions(backups, fs::perms::owner_all);
-            EXPECT_EQ(result_line(), "Backup failed");
-            EXPECT_NE(detail_line().find(c.reason), std::string::npos) << detail_line();
-            EXPECT_EQ(write_count(), 0);
-            EXPECT_EQ(image_file(), start);
-            EXPECT_TRUE(files_in(backups).empty()) << files_in(backups)[0];
-            EXPECT_FALSE(platform::serial_is_open(0));
-        }
-    }
-    std::signal(SIGXFSZ, SIG_DFL);
+    expect_backup_failures(
+        backups,
+        {
+            {"missing directory", [&] { radio_settings.backup_directory = dir.file("nowhere"); },
+             "no such directory or file"},
+            {"a file in its place", [&] { radio_settings.backup_directory = dir.file("plain"); },
+             "no such directory or file"},
+            {"full disk",
+             [&] {
+                 const rlimit limit{100, RLIM_INFINITY};
+                 ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+             },
+             "disk full"},
+            {"radio stops answering during the backup read",
+             [&] {
+                 radio->set_fault({radio_fault_kind::stall, 30, 0, radio_stall_point::reply});
+             },
+             "the radio stopped answering"},
+        });
+}
+
+TEST_F(image_work_test, a_read_only_backup_directory_stops_before_the_first_write) {
+    if (geteuid() == 0) GTEST_SKIP() << "the superuser writes into a read-only directory";
+    const std::string backups = make_backups();
+    expect_backup_failures(
+        backups, {{"read-only directory",
+                   [&] { fs::permissions(backups, fs::perms::owner_read | fs::perms::owner_exec); },
+                   "permission denied"}});
 }
 
 TEST_F(image_work_test, a_restore_after_an_erase_gives_the_radio_back) {

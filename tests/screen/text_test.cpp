@@ -32,13 +32,13 @@ TEST_F(text_test, char_sets_accept_what_their_fields_need) {
         const char* accepted;
         const char* refused;
     } const cases[] = {
-        {chars_any, "aZ9 .*\x9c", ""},         {chars_alnum, "aZ09", " .*-"},
-        {chars_alnum_dot, "Z9.", " *"},        {chars_alnum_space, "Z9 ", ".-"},
-        {chars_alpha_space, "Qq ", "1."},      {chars_digit_space, "0 9", "A."},
-        {chars_digit_space_dot, "0 .", "A-"},  {chars_dial, "0123456789*# ", "A+-"},
-        {chars_a_to_d_space, "ABCD ", "Ea1"},  {chars_afz, "AFZ", "BZ1 "},
-        {chars_one_five, "15", "0234"},        {chars_yes_no, "YN", "yA1 "},
-        {chars_file_name, "A1.*?:\\_", " -/"},
+        {chars_any, "aZ9 .*\x9c", ""},          {chars_alnum, "aZ09", " .*-"},
+        {chars_alnum_dot, "Z9.", " *"},         {chars_alnum_space, "Z9 ", ".-"},
+        {chars_alpha_space, "Qq ", "1."},       {chars_digit_space, "0 9", "A."},
+        {chars_digit_space_dot, "0 .", "A-"},   {chars_dial, "0123456789*# ", "A+-"},
+        {chars_a_to_d_space, "ABCD ", "Ea1"},   {chars_afz, "AFZ", "BZ1 "},
+        {chars_one_five, "15", "0234"},         {chars_yes_no, "YN", "yA1 "},
+        {chars_file_name, "A1.*?:\\_-", " /+"},
     };
     for (const auto& c : cases) {
         char_list list{};

@@ -1,4 +1,5 @@
 #include "shell/edit_menu.hpp"
+#include "data/field_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +21,6 @@ namespace {
 using testing::p;
 using testing::row_text;
 using testing::s;
-
-std::string trimmed(std::string text) {
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    return text;
-}
 
 class edit_menu_test : public testing::screen_test {
   protected:

@@ -1,4 +1,5 @@
 #include "shell/read_write_menu.hpp"
+#include "data/field_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +25,6 @@ namespace trvpg {
 namespace {
 
 using testing::row_text;
-
-std::string trimmed(std::string s) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
 
 class read_write_menu_test : public testing::radio_screen_test {
   protected:

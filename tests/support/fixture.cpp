@@ -19,6 +19,7 @@
 #include "print/output.hpp"
 #include "print/settings.hpp"
 #include "radio/settings.hpp"
+#include "records/settings.hpp"
 #include "screen/areas.hpp"
 #include "screen/keys.hpp"
 #include "screen/messages.hpp"
@@ -32,6 +33,7 @@ void reset_file_globals() {
     reset_print_settings();
     reset_link_settings();
     reset_radio_settings();
+    reset_records_settings();
     reset_help();
     reset_installed_help_directory();
     platform::reset_dos_files();

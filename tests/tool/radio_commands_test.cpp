@@ -239,30 +239,29 @@ TEST_F(radio_commands_test, verify_names_the_one_channel_row_that_differs) {
 TEST_F(radio_commands_test, bad_input_leaves_the_radio_untouched) {
     const radio_eeprom start = used_radio();
     struct bad_case {
-        const char* arguments;
+        std::string arguments;
         int status;
         const char* says;
     };
     const std::string van = "VAN01.BMR NATIONAL.BMN --serial ";
-    const std::vector<std::pair<std::string, bad_case>> cases{
-        {van + "TR84001234", {"", 2, "12 letters and digits"}},
-        {van + "TR8400-23456", {"", 2, "12 letters and digits"}},
-        {van + "TR8400999999", {"", 1, "Serial Number Inconsistancy"}},
-        {"VAN01.BMR REGIONAL.BMN --serial " + radio_serial, {"", 1, "Network Data mismatch"}},
-        {"VAN01.BMR --serial " + radio_serial, {"", 1, "Network Data missing"}},
-        {"NATIONAL.BMN VAN01.BMR --serial " + radio_serial, {"", 2, "not a radio data file"}},
-        {"MISSING.BMR NATIONAL.BMN --serial " + radio_serial, {"", 2, "MISSING.BMR"}},
-        {van + radio_serial + " --port /dev/trvpg-none", {"", 1, "/dev/trvpg-none"}},
-        {van + radio_serial + " --quick --full", {"", 2, "--quick excludes --full"}},
-        {van + radio_serial + " --port /dev/null --emulator TOOL.IMG",
-         {"", 2, "--port excludes --emulator"}},
-        {van + radio_serial + " --config NONE.CFG", {"", 2, "NONE.CFG"}},
+    const std::vector<bad_case> cases{
+        {van + "TR84001234", 2, "12 letters and digits"},
+        {van + "TR8400-23456", 2, "12 letters and digits"},
+        {van + "TR8400999999", 1, "Serial Number Inconsistancy"},
+        {"VAN01.BMR REGIONAL.BMN --serial " + radio_serial, 1, "Network Data mismatch"},
+        {"VAN01.BMR --serial " + radio_serial, 1, "Network Data missing"},
+        {"NATIONAL.BMN VAN01.BMR --serial " + radio_serial, 2, "not a radio data file"},
+        {"MISSING.BMR NATIONAL.BMN --serial " + radio_serial, 2, "MISSING.BMR"},
+        {van + radio_serial + " --port /dev/trvpg-none", 1, "/dev/trvpg-none"},
+        {van + radio_serial + " --port /dev/null --emulator TOOL.IMG", 2,
+         "--port excludes --emulator"},
+        {van + radio_serial + " --config NONE.CFG", 2, "NONE.CFG"},
     };
     for (const char* command : {"program", "verify"}) {
-        for (const auto& [arguments, c] : cases) {
-            SCOPED_TRACE(std::string(command) + " " + arguments);
+        for (const bad_case& c : cases) {
+            SCOPED_TRACE(std::string(command) + " " + c.arguments);
             set_tool_radio(start);
-            const run_result r = tool(std::string(command) + " " + arguments);
+            const run_result r = tool(std::string(command) + " " + c.arguments);
             EXPECT_EQ(r.status, c.status) << r.err;
             EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
             EXPECT_EQ(tool_radio(), start);
@@ -283,6 +282,9 @@ TEST_F(radio_commands_test, bad_input_leaves_the_radio_untouched) {
     EXPECT_NE(r.err.find("Access Authorisation"), std::string::npos) << r.err;
     EXPECT_EQ(tool_radio(), start);
 
+    r = tool("program " + van + radio_serial + " --quick --full");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("--quick excludes --full"), std::string::npos) << r.err;
     r = tool("erase --serial " + radio_serial);
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("--yes"), std::string::npos) << r.err;
@@ -402,6 +404,41 @@ TEST_F(radio_commands_test, the_command_line_chooses_the_radio_and_the_run) {
         if (platform::read_radio_image(e.path().string(), b) && b == used) found = true;
     }
     EXPECT_TRUE(found);
+}
+
+TEST_F(radio_commands_test, each_run_on_the_radio_is_recorded_and_a_failed_record_changes_nothing) {
+    write_config("radio_emulator TOOL.IMG fast\r\nrecords work.db\r\n");
+    set_tool_radio(platform::radio_erased_image());
+    EXPECT_EQ(tool("program VAN01.BMR NATIONAL.BMN --quick --serial " + radio_serial).status, 0);
+    EXPECT_EQ(tool("verify VAN01.BMR NATIONAL.BMN --serial " + radio_serial).status, 0);
+    EXPECT_EQ(tool("erase --yes --serial TR8400999999").status, 1);
+    EXPECT_EQ(tool("read --image BACK.IMG").status, 0);
+    // Refused before the line was tried: no record.
+    EXPECT_EQ(tool("program VAN01.BMR REGIONAL.BMN --serial " + radio_serial).status, 1);
+    const run_result listed = tool("records --csv");
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    std::vector<std::string> rows;
+    std::istringstream lines(listed.out);
+    for (std::string line; std::getline(lines, line);)
+        rows.push_back(line);
+    ASSERT_EQ(rows.size(), 5u) << listed.out;
+    const char* wanted[] = {"\"quick program\",\"ok\"", "\"verify\",\"ok\"",
+                            "\"erase\",\"other radio\"", "\"read\",\"ok\""};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_NE(rows[i + 1].find(wanted[i]), std::string::npos) << rows[i + 1];
+        EXPECT_NE(rows[i + 1].find("\"TOOL.IMG\""), std::string::npos) << rows[i + 1];
+    }
+    EXPECT_NE(rows[1].find("VAN01.BMR="), std::string::npos) << rows[1];
+    EXPECT_NE(rows[4].find("BACK.IMG="), std::string::npos) << rows[4];
+
+    // A store that cannot be opened: the work is done all the same, and stderr says so.
+    write_config("radio_emulator TOOL.IMG fast\r\nrecords nowhere/at/all.db\r\n");
+    const run_result r = tool("program VAN01.BMR REGIONAL.BMN --serial " + radio_serial);
+    EXPECT_EQ(r.status, 1);
+    const run_result erased = tool("erase --yes --serial " + radio_serial);
+    EXPECT_EQ(erased.status, 0) << erased.err;
+    EXPECT_NE(erased.err.find("nowhere/at/all.db"), std::string::npos) << erased.err;
+    EXPECT_EQ(tool_radio()[10], 0);
 }
 
 TEST_F(radio_commands_test, the_command_line_conventions) {

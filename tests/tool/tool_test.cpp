@@ -256,6 +256,82 @@ TEST_F(tool_test, import_refuses_and_reformats_numbers_as_the_forms_do) {
     EXPECT_GE(tried, 25);
 }
 
+// The text with every quoted run of digits after the line's first "[section]" given as a
+// TOML integer (without its leading zeros, which TOML integers may not have).
+std::string with_integers(const std::string& text, const std::string& section) {
+    std::string out = text;
+    for (std::size_t at = out.find("= \"", out.find(section)); at != std::string::npos;
+         at = out.find("= \"", at + 1)) {
+        const std::size_t first = at + 3;
+        const std::size_t end = out.find('"', first);
+        const std::string value = out.substr(first, end - first);
+        if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos) continue;
+        const std::size_t lead = std::min(value.find_first_not_of('0'), value.size() - 1);
+        out.replace(at, end + 1 - at, "= " + value.substr(lead));
+    }
+    return out;
+}
+
+TEST_F(tool_test, numbers_given_as_integers_import_as_their_quoted_texts) {
+    struct integer_case {
+        const char* sample;
+        const char* section;
+        const char* extension;
+    };
+    const integer_case cases[] = {
+        {"VAN01.BMR", "[personality]", "BMR"},
+        {"NATIONAL.BMN", "[network]", "BMN"},
+        {"REGIONAL.BMN", "[network]", "BMN"},
+    };
+    for (const integer_case& c : cases) {
+        SCOPED_TRACE(c.sample);
+        const std::string quoted = exported(samples + c.sample);
+        std::string integers = with_integers(quoted, c.section);
+        // A decimal field takes a whole number too.
+        const std::size_t duration = integers.find("\"03.0\"");
+        if (duration != std::string::npos) integers.replace(duration, 6, "3");
+        ASSERT_NE(integers, quoted);
+        ASSERT_EQ(integers.find("= \"0", integers.find(c.section)), std::string::npos);
+        const std::string from_quoted = path(std::string("quoted.") + c.extension);
+        const std::string from_integers = path(std::string("integers.") + c.extension);
+        ASSERT_EQ(import_text(quoted, from_quoted), exit_ok) << joined(last_problems);
+        ASSERT_EQ(import_text(integers, from_integers), exit_ok) << joined(last_problems);
+        EXPECT_EQ(read_file(from_integers), read_file(from_quoted));
+    }
+
+    // An integer is refused where the form refuses its text, and where the field is not a
+    // number.
+    const std::string van = exported(samples + "VAN01.BMR");
+    struct refused_case {
+        const char* quoted;
+        const char* given;
+        const char* message;
+    };
+    const refused_case refused[] = {
+        {"\"Default Volume\" = \"4\"", "\"Default Volume\" = 9", "Default Volume 9: not accepted"},
+        {"\"Numeric Offset\" = \"0000\"", "\"Numeric Offset\" = -1",
+         "Numeric Offset -1: characters not allowed"},
+        {"\"Registration INFO\" = \"00257\"", "\"Registration INFO\" = 257000",
+         "Registration INFO \"257000\": wider than its field of 5 characters"},
+        {"\"Radio Serial Number\" = \"TR8400123456\"", "\"Radio Serial Number\" = 12",
+         "Radio Serial Number: a text in quotes is wanted"},
+        {"\"Display Language\" = \" E\"", "\"Display Language\" = 1",
+         "Display Language: a text in quotes is wanted"},
+        {"\"Default Volume\" = \"4\"", "\"Default Volume\" = 4.0",
+         "Default Volume: a text in quotes is wanted"},
+    };
+    for (const refused_case& c : refused) {
+        SCOPED_TRACE(c.given);
+        std::string text = van;
+        const std::size_t at = text.find(c.quoted);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::strlen(c.quoted), c.given);
+        EXPECT_EQ(import_text(text, path("refused.BMR")), exit_problem);
+        EXPECT_NE(joined(last_problems).find(c.message), std::string::npos)
+            << joined(last_problems);
+    }
+}
+
 TEST_F(tool_test, import_refuses_what_the_tables_and_option_rules_refuse) {
     const std::string van = exported(samples + "VAN01.BMR");
     struct refusal {
@@ -525,6 +601,52 @@ TEST_F(tool_test, the_binary_exits_0_1_or_2) {
     EXPECT_EQ(run("diff " + path("van.BMR") + " " + samples + "VAN01.BMR", out), 0);
     EXPECT_EQ(run("show " + samples + "REGIONAL.BMN", out), 0);
     EXPECT_NE(out.find("  Regional Operator Identity              045"), std::string::npos);
+}
+
+// Under a file size limit a file that does not fit is a full disk: the tool says so, ends
+// with 1 and leaves neither the file nor its temporary file; one that fits is written whole.
+// The limit is set in the shell that runs the binary (1024-byte blocks).
+TEST_F(tool_test, the_binary_under_a_file_size_limit_reports_a_full_disk) {
+    std::string out;
+    ASSERT_EQ(run("export " + samples + "VAN01.BMR -o " + path("van.toml"), out), 0);
+    const std::size_t text_size = read_file(path("van.toml")).size();
+    ASSERT_GT(text_size, 2048u);  // the text does not fit 2 blocks; the data file does
+    struct limited_case {
+        int blocks;
+        std::string arguments;
+        std::string written;
+        bool fits;
+    };
+    const limited_case cases[] = {
+        {0, "import " + path("van.toml") + " -o " + path("a.BMR"), path("a.BMR"), false},
+        {0, "export " + samples + "VAN01.BMR -o " + path("a.toml"), path("a.toml"), false},
+        {2, "export " + samples + "VAN01.BMR -o " + path("b.toml"), path("b.toml"), false},
+        {2, "import " + path("van.toml") + " -o " + path("b.BMR"), path("b.BMR"), true},
+    };
+    for (const limited_case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.blocks) + " blocks: " + c.arguments);
+        const std::string command = "ulimit -f " + std::to_string(c.blocks) + "; exec " +
+                                    TRVPG_TOOL_BINARY + " " + c.arguments + " 2>&1";
+        std::FILE* pipe = ::popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string said;
+        char buffer[512];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            said.append(buffer, got);
+        const int status = ::pclose(pipe);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        if (c.fits) {
+            EXPECT_EQ(WEXITSTATUS(status), 0) << said;
+            EXPECT_EQ(read_file(c.written), read_file(samples + "VAN01.BMR"));
+        } else {
+            EXPECT_EQ(WEXITSTATUS(status), 1) << said;
+            EXPECT_NE(said.find("Insufficient disk space"), std::string::npos) << said;
+            EXPECT_FALSE(std::filesystem::exists(c.written));
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            EXPECT_EQ(entry.path().filename().string().rfind("~TRVPG", 0), std::string::npos)
+                << entry.path();
+    }
 }
 
 }  // namespace

@@ -1,10 +1,16 @@
-// The network data form, filled from network_data for its listing; it is never edited.
+// The conversions between network_data and the values of the network data form, which the
+// listings show and the tool's text form reads back.
 #include <cstring>
+
+#include <array>
+#include <cstdint>
+#include <string>
 
 #include "data/fields.hpp"
 #include "data/radio_data.hpp"
+#include "editors/conversions.hpp"
+#include "forms/form.hpp"
 #include "forms/form_numbers.hpp"
-#include "print/listing.hpp"
 
 namespace trvpg {
 
@@ -42,9 +48,6 @@ constexpr std::array<network_flag, 5> network_flags{{
     {nf_registration, net_registration},
 }};
 
-// The identity kind of a network with neither identity.
-constexpr const char* not_enabled_kind = "D";
-
 void set_spaces(int field, int width) {
     char* value = field_value(field);
     std::memset(value, ' ', static_cast<std::size_t>(width));
@@ -52,6 +55,14 @@ void set_spaces(int field, int width) {
 }
 
 }  // namespace
+
+bool personality_enabled() {
+    return radio_field(pf_identity_kind, personality_set) != identity_none;
+}
+
+bool network_enabled() {
+    return network_field(nf_identity_kind) != identity_none;
+}
 
 void network_to_form(int form_number) {
     const form_def& form = form_for_number(form_number);
@@ -67,10 +78,10 @@ void network_to_form(int form_number) {
 
     const std::string kind = network_field(nf_identity_kind);
     const std::string identity = network_field(nf_identity_value);
-    if (kind == "N") {
+    if (kind == identity_national) {
         form.items[net_national_network].kind = option_on;
         field_value(fld_relinquish_initial)[0] = identity[2];
-    } else if (kind == "R") {
+    } else if (kind == identity_regional) {
         form.items[net_regional_operator].kind = option_on;
         get_network_field(nf_identity_value, field_value(fld_relinquish_secondary));
     }
@@ -85,14 +96,14 @@ void network_to_form(int form_number) {
 void form_to_network(int form_number) {
     const form_def& form = form_for_number(form_number);
     if (form.items[net_national_network].kind == option_on) {
-        put_network_field(nf_identity_kind, "N");
+        put_network_field(nf_identity_kind, identity_national);
         const char value[] = {'0', '0', field_value(fld_relinquish_initial)[0], '\0'};
         put_network_field(nf_identity_value, value);
     } else if (form.items[net_regional_operator].kind == option_on) {
-        put_network_field(nf_identity_kind, "R");
+        put_network_field(nf_identity_kind, identity_regional);
         put_network_field(nf_identity_value, field_value(fld_relinquish_secondary));
     } else {
-        put_network_field(nf_identity_kind, not_enabled_kind);
+        put_network_field(nf_identity_kind, identity_none);
     }
     for (const network_copy& copy : network_copies)
         put_network_field(copy.network, field_value(copy.form));
