@@ -2,6 +2,7 @@
 // that DURAZ.CFG (or the command line) chooses, with the checks and messages of the program.
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "data/defaults.hpp"
@@ -157,59 +158,71 @@ int read_radio_into(const radio_choice& choice, const std::string& data_file,
     });
 }
 
-int program_radio_from(const radio_choice& choice, const std::string& radio_file,
-                       const std::string& network_file, const std::string& serial_number,
-                       std::string& out, problem_list& problems, const progress_sink& sink) {
+namespace {
+
+// The work of program and verify: the radio chosen, the files loaded and checked, then work on
+// the open line, recorded as operation with the files.
+template <typename work_on_line>
+int work_with_files(const char* command, const radio_choice& choice, const std::string& radio_file,
+                    const std::string& network_file, const std::string& serial_number,
+                    std::string& out, problem_list& problems, work_on_line work) {
     start_tool_session();
     if (const int status = apply_radio_choice(choice, problems); status != exit_ok) return status;
     if (const int status = prepare_programming(radio_file, network_file, serial_number, problems);
         status != exit_ok)
         return status;
-    operation_facts facts = facts_of(radio_settings.quick_program ? "quick program" : "program");
+    const bool programming = std::strcmp(command, program_name) == 0;
+    operation_facts facts = facts_of(!programming                   ? command
+                                     : radio_settings.quick_program ? "quick program"
+                                                                    : program_name);
     add_data_file(facts, radio_file);
     add_data_file(facts, network_file);
-    return recorded_work(program_name, facts, out, problems, [&] {
-        const radio_outcome outcome = program_operation(sink);
-        close_radio_line(program_name, problems);
-        add_outcome(facts, outcome);
-        if (!outcome.done()) {
-            problems.push_back({program_name, 0, refusal(outcome, "; nothing written")});
+    return recorded_work(command, facts, out, problems, [&] { return work(facts); });
+}
+
+}  // namespace
+
+int program_radio_from(const radio_choice& choice, const std::string& radio_file,
+                       const std::string& network_file, const std::string& serial_number,
+                       std::string& out, problem_list& problems, const progress_sink& sink) {
+    return work_with_files(
+        program_name, choice, radio_file, network_file, serial_number, out, problems,
+        [&](operation_facts& facts) {
+            const radio_outcome outcome = program_operation(sink);
+            close_radio_line(program_name, problems);
+            add_outcome(facts, outcome);
+            if (!outcome.done()) {
+                problems.push_back({program_name, 0, refusal(outcome, "; nothing written")});
+                backup_note(outcome, out);
+                return exit_problem;
+            }
+            out += "programmed " + radio_file + " into the radio " + outcome.radio_serial + ", " +
+                   std::to_string(outcome.written) + " writes\n";
             backup_note(outcome, out);
-            return exit_problem;
-        }
-        out += "programmed " + radio_file + " into the radio " + outcome.radio_serial + ", " +
-               std::to_string(outcome.written) + " writes\n";
-        backup_note(outcome, out);
-        return exit_ok;
-    });
+            return exit_ok;
+        });
 }
 
 int verify_radio_against(const radio_choice& choice, const std::string& radio_file,
                          const std::string& network_file, const std::string& serial_number,
                          std::string& out, problem_list& problems, const progress_sink& sink) {
-    start_tool_session();
-    if (const int status = apply_radio_choice(choice, problems); status != exit_ok) return status;
-    if (const int status = prepare_programming(radio_file, network_file, serial_number, problems);
-        status != exit_ok)
-        return status;
-    operation_facts facts = facts_of(verify_name);
-    add_data_file(facts, radio_file);
-    add_data_file(facts, network_file);
-    return recorded_work(verify_name, facts, out, problems, [&] {
-        const radio_outcome outcome = verify_operation(sink);
-        close_radio_line(verify_name, problems);
-        add_outcome(facts, outcome);
-        if (outcome.done()) {
-            out += "the radio " + outcome.radio_serial + " holds what " + radio_file + " says\n";
-            return exit_ok;
-        }
-        if (outcome.result != operation_differs) {
-            problems.push_back({verify_name, 0, refusal(outcome, "")});
-            return exit_problem;
-        }
-        out += differences(outcome);
-        return exit_problem;
-    });
+    return work_with_files(verify_name, choice, radio_file, network_file, serial_number, out,
+                           problems, [&](operation_facts& facts) {
+                               const radio_outcome outcome = verify_operation(sink);
+                               close_radio_line(verify_name, problems);
+                               add_outcome(facts, outcome);
+                               if (outcome.done()) {
+                                   out += "the radio " + outcome.radio_serial + " holds what " +
+                                          radio_file + " says\n";
+                                   return exit_ok;
+                               }
+                               if (outcome.result != operation_differs) {
+                                   problems.push_back({verify_name, 0, refusal(outcome, "")});
+                                   return exit_problem;
+                               }
+                               out += differences(outcome);
+                               return exit_problem;
+                           });
 }
 
 int erase_radio_of(const radio_choice& choice, const std::string& serial_number, bool confirmed,
@@ -296,30 +309,29 @@ std::function<int()> setup_read(CLI::App& command) {
     };
 }
 
-std::function<int()> setup_program(CLI::App& command) {
+using files_work = int (*)(const radio_choice&, const std::string&, const std::string&,
+                           const std::string&, std::string&, problem_list&, const progress_sink&);
+
+// program and verify: FILE.BMR [NETWORK.BMN] --serial SERIAL, run by work.
+std::function<int()> setup_with_files(CLI::App& command, bool programming, files_work work) {
     auto o = std::make_shared<radio_files>();
-    add_programming_arguments(command, *o, true);
-    return [o] {
+    add_programming_arguments(command, *o, programming);
+    return [o, work] {
         problem_list problems;
         std::string out;
         const progress_line line = terminal_progress_line(stderr, o->choice.quiet);
-        const int status = program_radio_from(o->choice, o->radio_file, o->network_file, o->serial,
-                                              out, problems, line.sink());
+        const int status =
+            work(o->choice, o->radio_file, o->network_file, o->serial, out, problems, line.sink());
         return finish(status, line, out, problems);
     };
 }
 
+std::function<int()> setup_program(CLI::App& command) {
+    return setup_with_files(command, true, program_radio_from);
+}
+
 std::function<int()> setup_verify(CLI::App& command) {
-    auto o = std::make_shared<radio_files>();
-    add_programming_arguments(command, *o, false);
-    return [o] {
-        problem_list problems;
-        std::string out;
-        const progress_line line = terminal_progress_line(stderr, o->choice.quiet);
-        const int status = verify_radio_against(o->choice, o->radio_file, o->network_file,
-                                                o->serial, out, problems, line.sink());
-        return finish(status, line, out, problems);
-    };
+    return setup_with_files(command, false, verify_radio_against);
 }
 
 std::function<int()> setup_erase(CLI::App& command) {
