@@ -2,17 +2,20 @@
 // the full-screen program's drivers on the same radio and files.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "data/defaults.hpp"
 #include "data/fields.hpp"
@@ -65,10 +68,10 @@ class radio_commands_test : public testing::radio_screen_test {
         std::ofstream(dir.file("DURAZ.CFG"), std::ios::binary) << text;
     }
 
-    // The binary run in the test's directory.
-    run_result tool(const std::string& arguments) const {
+    // The binary run in the test's directory, its standard error into the file err_to.
+    run_result tool(const std::string& arguments, const std::string& err_to = "tool.err") const {
         const std::string command = "cd '" + dir.path + "' && " + TRVPG_TOOL_BINARY + " " +
-                                    arguments + " >tool.out 2>tool.err";
+                                    arguments + " >tool.out 2>" + err_to;
         run_result r;
         const int status = std::system(command.c_str());
         r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -347,6 +350,48 @@ TEST_F(radio_commands_test, a_busy_or_forbidden_port_is_named_with_its_reason) {
     EXPECT_NE(err.find(port.name + ": permission denied"), std::string::npos) << err;
     EXPECT_NE(err.find("dialout"), std::string::npos) << err;
     EXPECT_FALSE(fs::exists(dir.file("X.BMR")));
+}
+
+TEST_F(radio_commands_test, a_terminal_sees_the_phase_a_bar_and_the_percentage) {
+    const pseudo_port terminal;
+    ASSERT_FALSE(terminal.name.empty());
+    set_tool_radio(platform::radio_erased_image());
+    // Held open, so that the terminal stays up between the tool's runs.
+    const int held = ::open(terminal.name.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(held, 0);
+    // What the tool writes to the terminal, drained while it works.
+    std::string seen;
+    std::atomic<bool> ended{false};
+    std::thread reader([&] {
+        char buffer[4096];
+        pollfd p{terminal.master, POLLIN, 0};
+        for (;;) {
+            if (::poll(&p, 1, 100) > 0) {
+                const ssize_t n = ::read(terminal.master, buffer, sizeof buffer);
+                if (n <= 0) break;
+                seen.append(buffer, static_cast<std::size_t>(n));
+            } else if (ended) {
+                break;
+            }
+        }
+    });
+    const run_result r =
+        tool("program VAN01.BMR NATIONAL.BMN --serial " + radio_serial, terminal.name);
+    ended = true;
+    reader.join();
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(seen.find("writing    ["), std::string::npos) << seen;
+    EXPECT_NE(seen.find("] 100%"), std::string::npos) << seen;
+    // The line is wiped at the end.
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), '\r');
+    EXPECT_EQ(tool("program VAN01.BMR NATIONAL.BMN --quiet --serial " + radio_serial, terminal.name)
+                  .status,
+              0);
+    char rest[64];
+    pollfd p{terminal.master, POLLIN, 0};
+    EXPECT_EQ(::poll(&p, 1, 100), 0) << ::read(terminal.master, rest, sizeof rest);
+    ::close(held);
 }
 
 TEST_F(radio_commands_test, the_command_line_chooses_the_radio_and_the_run) {
