@@ -68,16 +68,28 @@ int prepare_programming(const std::string& radio_file, const std::string& networ
     return load_programming_data(radio_file, network_file, serial, problems) ? exit_ok : exit_usage;
 }
 
-// A refusal of the radio's, worded with the serial number asked for.
-std::string refusal(const radio_outcome& outcome, const char* nothing_done) {
+// A refusal of the radio's, worded with the serial number asked for, and what it left in the
+// radio: after, once the radio's data began to change (the work stops at the first failed
+// link operation and undoes nothing), else nothing_done.
+std::string refusal(const radio_outcome& outcome, bool changing, const char* nothing_done,
+                    const char* after = "") {
     std::string text = outcome_problem(outcome);
     if (outcome.result == operation_other_radio) {
         text += ": the radio's serial number is ";
         if (!outcome.radio_serial.empty()) text += outcome.radio_serial + ", ";
         text += "not " + serial(sf_serial_number);
     }
-    if (outcome.written == 0 && outcome.result != operation_differs) text += nothing_done;
-    return text;
+    return text + (changing ? after : nothing_done);
+}
+
+// sink, which also notes in changing when a phase that changes the radio begins.
+progress_sink noting_changes(const progress_sink& sink, bool& changing) {
+    progress_sink noted = sink;
+    noted.begin = [&sink, &changing](progress_phase phase) {
+        if (phase == progress_phase::writing || phase == progress_phase::erasing) changing = true;
+        sink.start(phase);
+    };
+    return noted;
 }
 
 void backup_note(const radio_outcome& outcome, std::string& out) {
@@ -134,7 +146,7 @@ int read_radio_into(const radio_choice& choice, const std::string& data_file,
         close_radio_line(read_name, problems);
         add_outcome(facts, outcome);
         if (!outcome.done()) {
-            problems.push_back({read_name, 0, refusal(outcome, "; nothing saved")});
+            problems.push_back({read_name, 0, refusal(outcome, false, "; nothing saved")});
             return exit_problem;
         }
         out += "read the radio " + outcome.radio_serial + "\n";
@@ -188,11 +200,15 @@ int program_radio_from(const radio_choice& choice, const std::string& radio_file
     return work_with_files(
         program_name, choice, radio_file, network_file, serial_number, out, problems,
         [&](operation_facts& facts) {
-            const radio_outcome outcome = program_operation(sink);
+            bool changing = false;
+            const radio_outcome outcome = program_operation(noting_changes(sink, changing));
             close_radio_line(program_name, problems);
             add_outcome(facts, outcome);
             if (!outcome.done()) {
-                problems.push_back({program_name, 0, refusal(outcome, "; nothing written")});
+                problems.push_back(
+                    {program_name, 0,
+                     refusal(outcome, changing, "; nothing written",
+                             "; the radio may hold part of the new data: program it again")});
                 backup_note(outcome, out);
                 return exit_problem;
             }
@@ -206,23 +222,24 @@ int program_radio_from(const radio_choice& choice, const std::string& radio_file
 int verify_radio_against(const radio_choice& choice, const std::string& radio_file,
                          const std::string& network_file, const std::string& serial_number,
                          std::string& out, problem_list& problems, const progress_sink& sink) {
-    return work_with_files(verify_name, choice, radio_file, network_file, serial_number, out,
-                           problems, [&](operation_facts& facts) {
-                               const radio_outcome outcome = verify_operation(sink);
-                               close_radio_line(verify_name, problems);
-                               add_outcome(facts, outcome);
-                               if (outcome.done()) {
-                                   out += "the radio " + outcome.radio_serial + " holds what " +
-                                          radio_file + " says\n";
-                                   return exit_ok;
-                               }
-                               if (outcome.result != operation_differs) {
-                                   problems.push_back({verify_name, 0, refusal(outcome, "")});
-                                   return exit_problem;
-                               }
-                               out += differences(outcome);
-                               return exit_problem;
-                           });
+    return work_with_files(
+        verify_name, choice, radio_file, network_file, serial_number, out, problems,
+        [&](operation_facts& facts) {
+            const radio_outcome outcome = verify_operation(sink);
+            close_radio_line(verify_name, problems);
+            add_outcome(facts, outcome);
+            if (outcome.done()) {
+                out +=
+                    "the radio " + outcome.radio_serial + " holds what " + radio_file + " says\n";
+                return exit_ok;
+            }
+            if (outcome.result != operation_differs) {
+                problems.push_back({verify_name, 0, refusal(outcome, false, "")});
+                return exit_problem;
+            }
+            out += differences(outcome);
+            return exit_problem;
+        });
 }
 
 int erase_radio_of(const radio_choice& choice, const std::string& serial_number, bool confirmed,
@@ -240,12 +257,15 @@ int erase_radio_of(const radio_choice& choice, const std::string& serial_number,
     put_radio_field(sf_serial_number, serial_set, serial.c_str());
     operation_facts facts = facts_of(erase_name);
     return recorded_work(erase_name, facts, out, problems, [&] {
+        bool changing = false;
         radio_outcome outcome = serial_number_operation();
-        if (outcome.done()) outcome = erase_operation(sink);
+        if (outcome.done()) outcome = erase_operation(noting_changes(sink, changing));
         close_radio_line(erase_name, problems);
         add_outcome(facts, outcome);
         if (!outcome.done()) {
-            problems.push_back({erase_name, 0, refusal(outcome, "; nothing erased")});
+            problems.push_back({erase_name, 0,
+                                refusal(outcome, changing, "; nothing erased",
+                                        "; the radio may be partly erased: erase it again")});
             backup_note(outcome, out);
             return exit_problem;
         }

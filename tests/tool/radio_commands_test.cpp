@@ -285,6 +285,24 @@ TEST_F(radio_commands_test, bad_input_leaves_the_radio_untouched) {
     EXPECT_NE(r.err.find("Access Authorisation"), std::string::npos) << r.err;
     EXPECT_EQ(tool_radio(), start);
 
+    // A reply garbled before the work: nothing written, nothing saved.
+    write_config("radio_emulator TOOL.IMG fast\r\nradio_emulator_fault garble 2\r\n");
+    for (const char* command : {"program ", "verify ", "read "}) {
+        r = tool(command + (command[0] == 'r' ? std::string("-o NEW.BMR") : van + radio_serial));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("Radio communication failed"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("may hold"), std::string::npos) << r.err;
+        EXPECT_EQ(tool_radio(), start);
+    }
+    EXPECT_FALSE(fs::exists(dir.file("NEW.BMR")));
+    // A reply garbled in the middle of the writes: the message does not say nothing changed.
+    write_config("radio_emulator TOOL.IMG fast\r\nradio_emulator_fault garble 40\r\n");
+    r = tool("program " + van + radio_serial);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("may hold part of the new data"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("nothing written"), std::string::npos) << r.err;
+    set_tool_radio(start);
+    write_config("radio_emulator TOOL.IMG fast\r\n");
     r = tool("program " + van + radio_serial + " --quick --full");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("--quick excludes --full"), std::string::npos) << r.err;
