@@ -117,10 +117,6 @@ std::string differences(const radio_outcome& outcome) {
     return text;
 }
 
-}  // namespace
-
-namespace {
-
 // The work of a radio subcommand on the open line, recorded whatever its end once the line
 // was tried: work gives the exit status and fills the facts.
 template <typename work_on_line>
