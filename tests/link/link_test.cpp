@@ -659,7 +659,7 @@ TEST(link_open_test, failure_names_the_device_and_reason_within_the_width) {
               link_settings.serial_device + ": permission denied (group dialout)");
     // An emulated radio's image is a file of the user's own: no group to join.
     link_settings.serial_device.clear();
-    link_settings.radio_emulator = "/tmp/trvpg-no-such-radio.img";
+    link_settings.radio_emulator = "/trvpg-no-such-directory/radio.img";
     if (link_open() == link_ok) link_close();
     EXPECT_EQ(link_problem(platform::serial_permission, 200),
               link_device_name() + ": permission denied");
