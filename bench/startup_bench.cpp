@@ -12,10 +12,10 @@
 #include <iostream>
 #include <string>
 
+#include "config/config.hpp"
 #include "e2e/terminal_session.hpp"
 #include "help/help.hpp"
 #include "platform/dos_files.hpp"
-#include "shell/config.hpp"
 #include "support/scratch.hpp"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "config/config.hpp"
 #include "platform/terminal.hpp"
 #include "platform/video.hpp"
 #include "screen/areas.hpp"
 #include "screen/messages.hpp"
-#include "shell/config.hpp"
 #include "shell/startup.hpp"
 
 namespace {

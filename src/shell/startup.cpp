@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "config/config.hpp"
 #include "data/defaults.hpp"
 #include "data/radio_data.hpp"
 #include "help/help.hpp"
@@ -13,7 +14,6 @@
 #include "screen/menus.hpp"
 #include "screen/messages.hpp"
 #include "screen/text.hpp"
-#include "shell/config.hpp"
 #include "shell/main_menu.hpp"
 
 namespace trvpg {

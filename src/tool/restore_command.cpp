@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <memory>
 
+#include "config/config.hpp"
 #include "link/codeplug_file.hpp"
 #include "link/link.hpp"
 #include "radio/radio.hpp"
 #include "radio/settings.hpp"
-#include "shell/config.hpp"
 #include "tool/commands.hpp"
 
 namespace trvpg {

@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <string>
 
+#include "config/config.hpp"
 #include "files/paths.hpp"
 #include "help/help.hpp"
 #include "link/settings.hpp"
 #include "platform/dos_files.hpp"
 #include "print/settings.hpp"
-#include "shell/config.hpp"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "support/fixture.hpp"
 
+#include "config/config.hpp"
 #include "data/radio_data.hpp"
 #include "files/data_files.hpp"
 #include "files/dialogs.hpp"
@@ -21,7 +22,6 @@
 #include "screen/areas.hpp"
 #include "screen/keys.hpp"
 #include "screen/messages.hpp"
-#include "shell/config.hpp"
 
 namespace trvpg::testing {
 

@@ -1,4 +1,4 @@
-#include "shell/config.hpp"
+#include "config/config.hpp"
 
 #include <gtest/gtest.h>
 
@@ -38,9 +38,9 @@ class config_test : public testing::disk_test {
         disk.change_directory("home/tech/radio");
     }
 
-    void configure(const std::string& contents) {
+    configuration_report configure(const std::string& contents) {
         write_host_file("home/tech/radio/DURAZ.CFG", contents);
-        read_configuration();
+        return read_configuration();
     }
 };
 
@@ -141,6 +141,51 @@ TEST_F(config_test, a_path_key_repeated_is_looked_up_once_for_the_last_value) {
     lookups_for(last + "help_file_path C:\\NOWHERE\r\ndata_file_path C:\r\n");
     EXPECT_STREQ(help_directory, "");
     EXPECT_STREQ(data_path, home);
+}
+
+TEST_F(config_test, the_report_names_the_line_of_each_setting_and_every_line_not_used) {
+    const configuration_report report = configure(
+        "# a note\r\n"
+        "\r\n"
+        "printer_port LPT3\r\n"
+        "serial_port COM2\r\n"
+        "help_file_path C:\\NOWHERE\r\n"
+        "quick_program maybe\r\n"
+        "printer_speed 9600\r\n"
+        "radio_emulator RADIO.IMG slow\r\n"
+        "serial_device /dev/ttyUSB0\r\n"
+        "link_trace\r\n"
+        "data_file_path C:\\RADIO\r\n"
+        "printer_port LPT2\r\n" +
+        std::string(configuration_line_max, '#') +
+        "\r\n"
+        "backup_directory /var/backups\r\n");
+    int expected[setting_count] = {};
+    expected[setting_printer_port] = 12;
+    expected[setting_serial_port] = 4;
+    expected[setting_help_file_path] = 5;
+    expected[setting_quick_program] = 6;
+    // The serial device, set after the emulated radio, leaves the emulator at its default.
+    expected[setting_serial_device] = 9;
+    expected[setting_link_trace] = 10;
+    expected[setting_data_file_path] = 11;
+    // A line longer than the reader's buffer still counts as one line.
+    expected[setting_backup_directory] = 14;
+    for (int i = 0; i < setting_count; ++i)
+        EXPECT_EQ(report.origin[i], expected[i]) << configuration_keys[i];
+
+    const int unused_lines[] = {3, 5, 6, 7, 8, 10};
+    ASSERT_EQ(report.unused.size(), std::size(unused_lines));
+    for (std::size_t i = 0; i < report.unused.size(); ++i) {
+        EXPECT_EQ(report.unused[i].line, unused_lines[i]) << report.unused[i].text;
+        EXPECT_FALSE(report.unused[i].reason.empty());
+    }
+    EXPECT_EQ(report.unused[0].text, "printer_port LPT3");
+    EXPECT_EQ(report.unused[3].reason, "no such key");
+    // What the lines set is what they set without the report.
+    EXPECT_STREQ(printer_device, "LPT2");
+    EXPECT_EQ(radio_settings.backup_directory, "/var/backups");
+    EXPECT_FALSE(radio_settings.quick_program);
 }
 
 TEST_F(config_test, without_a_file_every_setting_takes_its_default) {

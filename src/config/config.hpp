@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace trvpg {
 
@@ -18,10 +19,41 @@ constexpr int path_dos_error = 3;     // another DOS error while looking for pat
 // Longest path check_directory_path accepts.
 constexpr int checked_path_max = 63;
 
+// The settings of DURAZ.CFG, numbered in the order of configuration_keys.
+constexpr int setting_printer_port = 0;
+constexpr int setting_serial_port = 1;
+constexpr int setting_help_file_path = 2;
+constexpr int setting_data_file_path = 3;
+constexpr int setting_serial_device = 4;
+constexpr int setting_radio_emulator = 5;
+constexpr int setting_printer_command = 6;
+constexpr int setting_link_trace = 7;
+constexpr int setting_backup_directory = 8;
+constexpr int setting_quick_program = 9;
+constexpr int setting_count = 10;
+// Each setting's key as the file writes it.
+extern const char* const configuration_keys[setting_count];
+
+// A line of the file that set nothing it meant to: its number (from 1), its text without the
+// line end, and why.
+struct unused_line {
+    int line = 0;
+    std::string text;
+    std::string reason;
+};
+
+// Where each setting in force came from, and the lines that could not be used.
+struct configuration_report {
+    // The number of the line that set each setting, 0 for its default.
+    int origin[setting_count] = {};
+    std::vector<unused_line> unused;
+};
+
 // Reads DURAZ.CFG from the current directory; every key not seen gets its default. A missing
 // or unreadable file gives all the defaults. Without help_file_path, and with no help texts in
-// the current directory, help comes from installed_help_directory.
-void read_configuration();
+// the current directory, help comes from installed_help_directory. Blank lines and lines that
+// begin with "#" are notes; any other line that names no key is reported as unused.
+configuration_report read_configuration();
 
 // Host directory of the help texts that `make install` puts in place, fixed at build time
 // (empty when the build names none).

@@ -1,5 +1,6 @@
-#include "shell/config.hpp"
+#include "config/config.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -15,6 +16,11 @@
 namespace trvpg {
 
 std::string installed_help_directory = TRVPG_INSTALLED_HELP_DIR;
+
+const char* const configuration_keys[setting_count] = {
+    "printer_port",   "serial_port",     "help_file_path", "data_file_path",   "serial_device",
+    "radio_emulator", "printer_command", "link_trace",     "backup_directory", "quick_program",
+};
 
 namespace {
 
@@ -34,6 +40,7 @@ constexpr std::string_view key_quick_program = "QUICK_PROGRAM";
 
 constexpr std::string_view emulator_fast = "FAST";
 constexpr std::string_view setting_yes = "YES";
+constexpr std::string_view setting_no = "NO";
 
 // The file's lines as a buffered C reader gives them: at most configuration_line_max
 // characters, a line feed ending a line and kept in it.
@@ -124,40 +131,100 @@ struct keys_seen {
     bool data = false;
     std::string help_value;
     std::string data_value;
+    std::string help_text;
+    std::string data_text;
+};
+
+// The line without its line end, as the report shows it.
+std::string line_text(std::string_view raw) {
+    std::string text(raw);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
+bool is_note(std::string_view raw) {
+    const std::size_t first = raw.find_first_not_of(" \t\r\n");
+    return first == raw.npos || raw[first] == '#';
+}
+
+// The lines of one reading: where each setting came from and what could not be used.
+struct line_context {
+    int number = 0;
+    std::string_view raw;
+    configuration_report& report;
+
+    void set(int setting) { report.origin[setting] = number; }
+    void unusable(const char* reason) const {
+        report.unused.push_back({number, line_text(raw), reason});
+    }
+    // A key whose value is a host path or command: an empty one sets nothing usable.
+    void set_value(int setting, const std::string& value) {
+        set(setting);
+        if (value.empty()) unusable("no value after the key");
+    }
 };
 
 // The line is examined in capitals; only the parts a key uses are turned into capitals.
-void apply_line(std::string_view raw, keys_seen& seen) {
+void apply_line(line_context& at, keys_seen& seen) {
+    const std::string_view raw = at.raw;
     if (starts_with(raw, key_printer_port)) {
         const std::string caps = capitals(raw);
-        set_printer_device(caps.find("LPT2") != caps.npos ? "LPT2" : "LPT1");
+        const bool second = caps.find("LPT2") != caps.npos;
+        set_printer_device(second ? "LPT2" : "LPT1");
+        if (!second && caps.find("LPT1") == caps.npos)
+            at.unusable("neither LPT1 nor LPT2; LPT1 used");
         seen.printer = true;
+        at.set(setting_printer_port);
     } else if (starts_with(raw, key_serial_port)) {
         const std::string caps = capitals(raw);
-        link_set_port(caps.find("COM2") != caps.npos ? 1 : 0);
+        const bool second = caps.find("COM2") != caps.npos;
+        link_set_port(second ? 1 : 0);
+        if (!second && caps.find("COM1") == caps.npos)
+            at.unusable("neither COM1 nor COM2; COM1 used");
         seen.serial = true;
+        at.set(setting_serial_port);
     } else if (starts_with(raw, key_help_file_path)) {
         seen.help_value = capitals(second_token(raw));
+        seen.help_text = line_text(raw);
         seen.help = true;
+        at.set(setting_help_file_path);
     } else if (starts_with(raw, key_data_file_path)) {
         seen.data_value = capitals(second_token(raw));
+        seen.data_text = line_text(raw);
         seen.data = true;
+        at.set(setting_data_file_path);
     } else if (starts_with(raw, key_serial_device)) {
         link_settings.serial_device = second_token(raw);
         link_settings.radio_emulator.clear();
         link_settings.emulator_fast = false;
+        at.set_value(setting_serial_device, link_settings.serial_device);
+        at.report.origin[setting_radio_emulator] = 0;
     } else if (starts_with(raw, key_radio_emulator)) {
         link_settings.radio_emulator = second_token(raw);
-        link_settings.emulator_fast = capitals(third_token(raw)) == emulator_fast;
+        const std::string pace = capitals(third_token(raw));
+        link_settings.emulator_fast = pace == emulator_fast;
         link_settings.serial_device.clear();
+        at.set_value(setting_radio_emulator, link_settings.radio_emulator);
+        at.report.origin[setting_serial_device] = 0;
+        if (!pace.empty() && pace != emulator_fast) at.unusable("only FAST may follow the image");
     } else if (starts_with(raw, key_printer_command)) {
         printer_command = rest_of_line(raw);
+        at.set_value(setting_printer_command, printer_command);
     } else if (starts_with(raw, key_link_trace)) {
         link_settings.trace_path = second_token(raw);
+        at.set_value(setting_link_trace, link_settings.trace_path);
     } else if (starts_with(raw, key_backup_directory)) {
         radio_settings.backup_directory = second_token(raw);
+        at.set_value(setting_backup_directory, radio_settings.backup_directory);
     } else if (starts_with(raw, key_quick_program)) {
-        radio_settings.quick_program = capitals(second_token(raw)) == setting_yes;
+        const std::string value = capitals(second_token(raw));
+        radio_settings.quick_program = value == setting_yes;
+        at.set(setting_quick_program);
+        if (!radio_settings.quick_program && value != setting_no)
+            at.unusable("neither YES nor NO; NO used");
+    } else if (!is_note(raw)) {
+        at.unusable("no such key");
     }
 }
 
@@ -175,19 +242,24 @@ void reset_installed_help_directory() {
     installed_help_directory = TRVPG_INSTALLED_HELP_DIR;
 }
 
-void read_configuration() {
+configuration_report read_configuration() {
     link_settings = link_host_settings{};
     reset_radio_settings();
     printer_command.clear();
     keys_seen seen;
+    configuration_report report;
 
     int handle = 0;
     if (dos::dos_open(configuration_file_name, dos::dos_read_access, handle) == dos::dos_ok) {
         line_reader reader(handle);
         std::string line;
+        int number = 1;
         while (reader.next(line)) {
             // The line ends, as C text does, at its first NUL.
-            apply_line(std::string_view(line.c_str()), seen);
+            line_context at{number, std::string_view(line.c_str()), report};
+            apply_line(at, seen);
+            // A line longer than the reader takes goes on as the next piece of the same line.
+            if (line.back() == '\n') ++number;
         }
         dos::dos_close(handle);
     }
@@ -195,11 +267,15 @@ void read_configuration() {
     if (seen.help) {
         if (check_directory_path(seen.help_value.c_str(), "HLP") != path_is_directory) {
             seen.help_value.clear();
+            report.unused.push_back({report.origin[setting_help_file_path], seen.help_text,
+                                     "not a directory; help from the current directory"});
         }
         set_help_directory(seen.help_value.c_str());
     }
     if (seen.data && set_data_path(seen.data_value.c_str()) == path_invalid) {
         set_default_data_path();
+        report.unused.push_back({report.origin[setting_data_file_path], seen.data_text,
+                                 "not a directory; the current directory used"});
     }
 
     if (!seen.printer) set_printer_device("LPT1");
@@ -209,6 +285,9 @@ void read_configuration() {
         use_installed_help();
     }
     if (!seen.data) set_default_data_path();
+    std::stable_sort(report.unused.begin(), report.unused.end(),
+                     [](const unused_line& a, const unused_line& b) { return a.line < b.line; });
+    return report;
 }
 
 int check_directory_path(const char* path, const char* extension) {
