@@ -1,6 +1,7 @@
 #include "config/config.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -90,18 +91,28 @@ std::string second_token(std::string_view line) {
     return token_at(line, skip_token(line, 0));
 }
 
-std::string third_token(std::string_view line) {
-    return token_at(line, skip_token(line, skip_token(line, 0)));
-}
-
-// Everything after the key and its spaces, without the line end or trailing blanks.
-std::string rest_of_line(std::string_view line) {
+// The value of every key that names a host path or a command: everything after the key and
+// its spaces, spaces within kept, without the line end or trailing blanks.
+std::string host_value(std::string_view line) {
     std::string rest(line.substr(skip_token(line, 0)));
     while (!rest.empty() && (rest.back() == '\n' || rest.back() == '\r' || rest.back() == ' ' ||
                              rest.back() == '\t')) {
         rest.pop_back();
     }
     return rest;
+}
+
+// What follows the key's own characters, without the spaces before it or the line end and
+// blanks after it: the value as a message quotes it, whatever is glued to the key.
+std::string value_after_key(std::string_view line, std::string_view key) {
+    std::string_view rest = line.substr(std::min(key.size(), line.size()));
+    while (!rest.empty() && rest.front() == ' ')
+        rest.remove_prefix(1);
+    while (!rest.empty() && (rest.back() == '\n' || rest.back() == '\r' || rest.back() == ' ' ||
+                             rest.back() == '\t')) {
+        rest.remove_suffix(1);
+    }
+    return std::string(rest);
 }
 
 std::string capitals(std::string_view line) {
@@ -143,6 +154,13 @@ std::string line_text(std::string_view raw) {
     return text;
 }
 
+// "key VALUE: why", the key as the file's notes write it.
+std::string value_reason(int setting, std::string_view value, const char* why) {
+    std::string reason = configuration_keys[setting];
+    if (!value.empty()) reason += " " + quoted_value(value);
+    return reason + ": " + why;
+}
+
 bool is_note(std::string_view raw) {
     const std::size_t first = raw.find_first_not_of(" \t\r\n");
     return first == raw.npos || raw[first] == '#';
@@ -155,15 +173,52 @@ struct line_context {
     configuration_report& report;
 
     void set(int setting) { report.origin[setting] = number; }
-    void unusable(const char* reason) const {
-        report.unused.push_back({number, line_text(raw), reason});
+    // The line's value for setting cannot be used, and why: "KEY VALUE: why".
+    void unusable(int setting, std::string_view key, const char* why) const {
+        report.unused.push_back({number, line_text(raw),
+                                 value_reason(setting, value_after_key(raw, key), why), setting});
+    }
+    void unknown(std::string reason) const {
+        report.unused.push_back({number, line_text(raw), std::move(reason), no_setting});
     }
     // A key whose value is a host path or command: an empty one sets nothing usable.
-    void set_value(int setting, const std::string& value) {
+    void set_value(int setting, std::string_view key, const std::string& value) {
         set(setting);
-        if (value.empty()) unusable("no value after the key");
+        if (value.empty()) unusable(setting, key, "no value after the key");
     }
 };
+
+// The keys a line may begin with, in the order of the settings.
+constexpr std::string_view setting_keys[setting_count] = {
+    key_printer_port,     key_serial_port,    key_help_file_path,  key_data_file_path,
+    key_serial_device,    key_radio_emulator, key_printer_command, key_link_trace,
+    key_backup_directory, key_quick_program,
+};
+
+// Why a line that is no note names no key: a key behind blanks, or a word that is no key.
+std::string unknown_key_reason(std::string_view raw) {
+    const std::size_t first = raw.find_first_not_of(" \t");
+    const std::string word = token_at(raw, first);
+    if (first > 0) {
+        for (const std::string_view key : setting_keys) {
+            if (starts_with(word, key))
+                return "blanks before the key " + quoted_value(word) + " hide it";
+        }
+    }
+    return "unknown key " + quoted_value(word);
+}
+
+// The emulated radio's image and, when its last word is "fast", the unpaced line.
+void set_radio_emulator(std::string_view raw) {
+    std::string path = host_value(raw);
+    const std::size_t last = path.find_last_of(' ');
+    link_settings.emulator_fast = false;
+    if (last != path.npos && capitals(std::string_view(path).substr(last + 1)) == emulator_fast) {
+        link_settings.emulator_fast = true;
+        path.erase(path.find_last_not_of(' ', last) + 1);
+    }
+    link_settings.radio_emulator = path;
+}
 
 // The line is examined in capitals; only the parts a key uses are turned into capitals.
 void apply_line(line_context& at, keys_seen& seen) {
@@ -173,7 +228,7 @@ void apply_line(line_context& at, keys_seen& seen) {
         const bool second = caps.find("LPT2") != caps.npos;
         set_printer_device(second ? "LPT2" : "LPT1");
         if (!second && caps.find("LPT1") == caps.npos)
-            at.unusable("neither LPT1 nor LPT2; LPT1 used");
+            at.unusable(setting_printer_port, key_printer_port, "neither LPT1 nor LPT2, LPT1 used");
         seen.printer = true;
         at.set(setting_printer_port);
     } else if (starts_with(raw, key_serial_port)) {
@@ -181,7 +236,7 @@ void apply_line(line_context& at, keys_seen& seen) {
         const bool second = caps.find("COM2") != caps.npos;
         link_set_port(second ? 1 : 0);
         if (!second && caps.find("COM1") == caps.npos)
-            at.unusable("neither COM1 nor COM2; COM1 used");
+            at.unusable(setting_serial_port, key_serial_port, "neither COM1 nor COM2, COM1 used");
         seen.serial = true;
         at.set(setting_serial_port);
     } else if (starts_with(raw, key_help_file_path)) {
@@ -195,36 +250,38 @@ void apply_line(line_context& at, keys_seen& seen) {
         seen.data = true;
         at.set(setting_data_file_path);
     } else if (starts_with(raw, key_serial_device)) {
-        link_settings.serial_device = second_token(raw);
+        link_settings.serial_device = host_value(raw);
         link_settings.radio_emulator.clear();
         link_settings.emulator_fast = false;
-        at.set_value(setting_serial_device, link_settings.serial_device);
+        at.set_value(setting_serial_device, key_serial_device, link_settings.serial_device);
         at.report.origin[setting_radio_emulator] = 0;
     } else if (starts_with(raw, key_radio_emulator)) {
-        link_settings.radio_emulator = second_token(raw);
-        const std::string pace = capitals(third_token(raw));
-        link_settings.emulator_fast = pace == emulator_fast;
+        set_radio_emulator(raw);
         link_settings.serial_device.clear();
-        at.set_value(setting_radio_emulator, link_settings.radio_emulator);
+        at.set_value(setting_radio_emulator, key_radio_emulator, link_settings.radio_emulator);
         at.report.origin[setting_serial_device] = 0;
-        if (!pace.empty() && pace != emulator_fast) at.unusable("only FAST may follow the image");
     } else if (starts_with(raw, key_printer_command)) {
-        printer_command = rest_of_line(raw);
-        at.set_value(setting_printer_command, printer_command);
+        printer_command = host_value(raw);
+        at.set_value(setting_printer_command, key_printer_command, printer_command);
     } else if (starts_with(raw, key_link_trace)) {
-        link_settings.trace_path = second_token(raw);
-        at.set_value(setting_link_trace, link_settings.trace_path);
+        link_settings.trace_path = host_value(raw);
+        at.set_value(setting_link_trace, key_link_trace, link_settings.trace_path);
     } else if (starts_with(raw, key_backup_directory)) {
-        radio_settings.backup_directory = second_token(raw);
-        at.set_value(setting_backup_directory, radio_settings.backup_directory);
+        radio_settings.backup_directory = host_value(raw);
+        at.set_value(setting_backup_directory, key_backup_directory,
+                     radio_settings.backup_directory);
     } else if (starts_with(raw, key_quick_program)) {
-        const std::string value = capitals(second_token(raw));
+        // Only "yes" or "no", in any case; anything else leaves whole programming runs.
+        const std::string value = capitals(host_value(raw));
         radio_settings.quick_program = value == setting_yes;
-        at.set(setting_quick_program);
-        if (!radio_settings.quick_program && value != setting_no)
-            at.unusable("neither YES nor NO; NO used");
+        if (value == setting_yes || value == setting_no) {
+            at.set(setting_quick_program);
+        } else {
+            at.report.origin[setting_quick_program] = 0;
+            at.unusable(setting_quick_program, key_quick_program, "neither yes nor no, no used");
+        }
     } else if (!is_note(raw)) {
-        at.unusable("no such key");
+        at.unknown(unknown_key_reason(raw));
     }
 }
 
@@ -236,21 +293,38 @@ void use_installed_help() {
     if (help_texts_present(dir.c_str())) set_help_directory(dir.c_str());
 }
 
+// The unused line most likely to keep the radio from answering: the first that names no key
+// or is for the link, else the first of all.
+void tell_link_of_unused_line(const configuration_report& report) {
+    const auto for_link = [](const unused_line& u) {
+        return u.setting == no_setting || u.setting == setting_serial_port ||
+               u.setting == setting_serial_device || u.setting == setting_radio_emulator ||
+               u.setting == setting_link_trace;
+    };
+    auto chosen = std::find_if(report.unused.begin(), report.unused.end(), for_link);
+    if (chosen == report.unused.end()) chosen = report.unused.begin();
+    if (chosen == report.unused.end()) return;
+    link_settings.unused_configuration_line = report.file + ":" + std::to_string(chosen->line);
+    link_settings.unused_configuration_reason = chosen->reason;
+}
+
 }  // namespace
 
 void reset_installed_help_directory() {
     installed_help_directory = TRVPG_INSTALLED_HELP_DIR;
 }
 
-configuration_report read_configuration() {
+configuration_report read_configuration(const char* file) {
     link_settings = link_host_settings{};
     reset_radio_settings();
     printer_command.clear();
     keys_seen seen;
     configuration_report report;
+    report.file = file;
 
     int handle = 0;
-    if (dos::dos_open(configuration_file_name, dos::dos_read_access, handle) == dos::dos_ok) {
+    if (dos::dos_open(file, dos::dos_read_access, handle) == dos::dos_ok) {
+        report.opened = true;
         line_reader reader(handle);
         std::string line;
         int number = 1;
@@ -266,16 +340,22 @@ configuration_report read_configuration() {
 
     if (seen.help) {
         if (check_directory_path(seen.help_value.c_str(), "HLP") != path_is_directory) {
+            report.unused.push_back(
+                {report.origin[setting_help_file_path], seen.help_text,
+                 value_reason(setting_help_file_path, second_token(seen.help_text),
+                              "not a directory, help from the current "
+                              "directory"),
+                 setting_help_file_path});
             seen.help_value.clear();
-            report.unused.push_back({report.origin[setting_help_file_path], seen.help_text,
-                                     "not a directory; help from the current directory"});
         }
         set_help_directory(seen.help_value.c_str());
     }
     if (seen.data && set_data_path(seen.data_value.c_str()) == path_invalid) {
         set_default_data_path();
         report.unused.push_back({report.origin[setting_data_file_path], seen.data_text,
-                                 "not a directory; the current directory used"});
+                                 value_reason(setting_data_file_path, second_token(seen.data_text),
+                                              "not a directory, the current directory used"),
+                                 setting_data_file_path});
     }
 
     if (!seen.printer) set_printer_device("LPT1");
@@ -287,7 +367,70 @@ configuration_report read_configuration() {
     if (!seen.data) set_default_data_path();
     std::stable_sort(report.unused.begin(), report.unused.end(),
                      [](const unused_line& a, const unused_line& b) { return a.line < b.line; });
+    tell_link_of_unused_line(report);
     return report;
+}
+
+std::string quoted_value(std::string_view text) {
+    constexpr std::string_view cut_mark = "...";
+    std::string out;
+    std::size_t fits = 0;  // the length of out while it leaves room for the cut mark
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c >= 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            out += escaped;
+        } else {
+            out += ch;
+        }
+        if (out.size() <= quoted_value_max - cut_mark.size()) fits = out.size();
+        if (out.size() > quoted_value_max) {
+            out.resize(fits);
+            return out += cut_mark;
+        }
+    }
+    return out;
+}
+
+std::string setting_in_force(int setting) {
+    std::string value;
+    switch (setting) {
+        case setting_printer_port:
+            value = printer_device;
+            break;
+        case setting_serial_port:
+            value = serial_port_number == 1 ? "COM2" : "COM1";
+            break;
+        case setting_help_file_path:
+            value = help_directory;
+            break;
+        case setting_data_file_path:
+            value = data_path;
+            break;
+        case setting_serial_device:
+            value = link_settings.serial_device;
+            break;
+        case setting_radio_emulator:
+            value = link_settings.radio_emulator;
+            if (!value.empty() && link_settings.emulator_fast) value += " fast";
+            break;
+        case setting_printer_command:
+            value = printer_command;
+            break;
+        case setting_link_trace:
+            value = link_settings.trace_path;
+            break;
+        case setting_backup_directory:
+            value = radio_settings.backup_directory;
+            break;
+        case setting_quick_program:
+            value = radio_settings.quick_program ? "yes" : "no";
+            break;
+        default:
+            break;
+    }
+    return quoted_value(value);
 }
 
 int check_directory_path(const char* path, const char* extension) {

@@ -16,6 +16,10 @@ struct link_host_settings {
     std::string radio_emulator;  // image file of the emulated radio; empty for a real port
     bool emulator_fast = false;  // emulated radio runs unpaced
     std::string trace_path;      // file that receives a hex trace of every exchange
+    // A line of the configuration file that could not be used ("DURAZ.CFG:3") and why
+    // ("unknown key radio_emulater"), for the no-answer message; empty when every line served.
+    std::string unused_configuration_line;
+    std::string unused_configuration_reason;
 };
 
 extern link_host_settings link_settings;

@@ -128,6 +128,9 @@ void expect_startup_values(const char* after) {
     EXPECT_EQ(v.link_settings.radio_emulator, s.link_settings.radio_emulator);
     EXPECT_EQ(v.link_settings.emulator_fast, s.link_settings.emulator_fast);
     EXPECT_EQ(v.link_settings.trace_path, s.link_settings.trace_path);
+    EXPECT_EQ(v.link_settings.unused_configuration_line, s.link_settings.unused_configuration_line);
+    EXPECT_EQ(v.link_settings.unused_configuration_reason,
+              s.link_settings.unused_configuration_reason);
     EXPECT_EQ(v.data_path, s.data_path);
     EXPECT_EQ(v.file_spec, s.file_spec);
     EXPECT_EQ(v.last_good_spec, s.last_good_spec);
@@ -167,7 +170,8 @@ void change_everything(platform::memory_display& display) {
     codeplug_image.fill(0x55);
     link_build_frame(command_write, 0x0123, 0x45, 0);
     link_set_port(1);
-    link_settings = {"/dev/ttyUSB0", "RADIO.IMG", true, "trace.log"};
+    link_settings = {"/dev/ttyUSB0", "RADIO.IMG",   true,
+                     "trace.log",    "DURAZ.CFG:3", "unknown key radio_emulater"};
     std::strcpy(data_path, "C:\\FLEET");
     std::strcpy(file_spec, "C:\\FLEET\\VAN01 ");
     std::strcpy(last_good_spec, "C:\\FLEET\\VAN01 ");
