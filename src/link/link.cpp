@@ -1,5 +1,6 @@
 #include "link/link.hpp"
 
+#include <cstring>
 #include <memory>
 
 #include "link/settings.hpp"
@@ -350,9 +351,8 @@ const char* failure_text(std::int16_t code) {
     }
 }
 
-}  // namespace
-
-std::string link_problem(std::int16_t code, std::size_t max_length) {
+// "NAME: reason" in at most max_length characters.
+std::string device_problem(std::int16_t code, std::size_t max_length) {
     const std::string reason = std::string(": ") + failure_text(code);
     std::string name = link_device_name();
     if (reason.size() >= max_length) return reason.substr(2, max_length);
@@ -361,6 +361,23 @@ std::string link_problem(std::int16_t code, std::size_t max_length) {
         name = ".." + name.substr(name.size() - (max_length - reason.size() - 2));
     }
     return name + reason;
+}
+
+}  // namespace
+
+std::string link_problem(std::int16_t code, std::size_t max_length) {
+    // No answer may come of a configuration line that was not used: the message names it, in
+    // full when there is room ("COM1: no answer from the radio; DURAZ.CFG:3: unknown key x"),
+    // else briefly ("no answer - DURAZ.CFG:3 unused").
+    const std::string& line = link_settings.unused_configuration_line;
+    if (code == link_no_answer && !line.empty()) {
+        const std::string note = "; " + line + ": " + link_settings.unused_configuration_reason;
+        if (note.size() + std::strlen(failure_text(code)) + 8 <= max_length)
+            return device_problem(code, max_length - note.size()) + note;
+        const std::string brief = "no answer - " + line + " unused";
+        if (brief.size() <= max_length) return brief;
+    }
+    return device_problem(code, max_length);
 }
 
 std::string link_trace_problem(std::size_t max_length) {
