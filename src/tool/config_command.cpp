@@ -56,8 +56,8 @@ std::function<int()> setup_config(CLI::App& command) {
         problem_list problems;
         std::string out;
         const bool named = !file->empty();
-        int status = show_configuration(named ? *file : configuration_file_name, named, out,
-                                        problems);
+        int status =
+            show_configuration(named ? *file : configuration_file_name, named, out, problems);
         if (!out.empty() && !write_text_output("", out, problems)) status = exit_usage;
         report_problems(problems);
         return status;

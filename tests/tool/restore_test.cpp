@@ -104,5 +104,27 @@ TEST_F(restore_test, the_binary_refuses_another_radio_and_files_that_are_no_imag
     EXPECT_EQ(radio_now(), backup_image());
 }
 
+// The backup directory is the rest of its line, spaces and all.
+TEST_F(restore_test, the_backup_lands_in_a_directory_with_a_space_in_its_name) {
+    fs::create_directory("my backups");
+    std::ofstream("DURAZ.CFG", std::ios::trunc) << "radio_emulator RADIO.IMG fast\r\n"
+                                                   "backup_directory my backups \r\n";
+    ASSERT_TRUE(platform::write_radio_image("VAN.IMG", backup_image()));
+    ASSERT_TRUE(platform::write_radio_image("RADIO.IMG", platform::radio_erased_image()));
+    std::string err;
+    EXPECT_EQ(run_restore("VAN.IMG", err), exit_ok) << err;
+    EXPECT_EQ(radio_now(), backup_image());
+    int files = 0;
+    for (const auto& e : fs::directory_iterator("my backups")) {
+        ++files;
+        radio_eeprom kept{};
+        EXPECT_TRUE(platform::read_radio_image(e.path().string(), kept));
+        EXPECT_EQ(kept, platform::radio_erased_image());
+    }
+    EXPECT_EQ(files, 1);
+    EXPECT_FALSE(fs::exists("my"));
+    EXPECT_TRUE(fs::is_empty("backups"));
+}
+
 }  // namespace
 }  // namespace trvpg
