@@ -267,7 +267,7 @@ TEST_F(config_test, the_example_file_names_every_key_and_changes_nothing) {
         EXPECT_NE(example.find(key), std::string::npos) << key;
     }
     serial_port_number = 1;
-    configure(example);
+    EXPECT_TRUE(configure(example).unused.empty());
     EXPECT_STREQ(printer_device, "LPT1");
     EXPECT_EQ(serial_port_number, 0);
     EXPECT_STREQ(help_directory, "");
