@@ -91,15 +91,19 @@ std::string second_token(std::string_view line) {
     return token_at(line, skip_token(line, 0));
 }
 
+// The text without the line end and the blanks before it.
+std::string_view without_line_end(std::string_view text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' ||
+                             text.back() == '\t')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
 // The value of every key that names a host path or a command: everything after the key and
 // its spaces, spaces within kept, without the line end or trailing blanks.
 std::string host_value(std::string_view line) {
-    std::string rest(line.substr(skip_token(line, 0)));
-    while (!rest.empty() && (rest.back() == '\n' || rest.back() == '\r' || rest.back() == ' ' ||
-                             rest.back() == '\t')) {
-        rest.pop_back();
-    }
-    return rest;
+    return std::string(without_line_end(line.substr(skip_token(line, 0))));
 }
 
 // What follows the key's own characters, without the spaces before it or the line end and
@@ -108,11 +112,7 @@ std::string value_after_key(std::string_view line, std::string_view key) {
     std::string_view rest = line.substr(std::min(key.size(), line.size()));
     while (!rest.empty() && rest.front() == ' ')
         rest.remove_prefix(1);
-    while (!rest.empty() && (rest.back() == '\n' || rest.back() == '\r' || rest.back() == ' ' ||
-                             rest.back() == '\t')) {
-        rest.remove_suffix(1);
-    }
-    return std::string(rest);
+    return std::string(without_line_end(rest));
 }
 
 std::string capitals(std::string_view line) {
@@ -166,6 +166,13 @@ bool is_note(std::string_view raw) {
     return first == raw.npos || raw[first] == '#';
 }
 
+// The keys a line may begin with, in the order of the settings.
+constexpr std::string_view setting_keys[setting_count] = {
+    key_printer_port,     key_serial_port,    key_help_file_path,  key_data_file_path,
+    key_serial_device,    key_radio_emulator, key_printer_command, key_link_trace,
+    key_backup_directory, key_quick_program,
+};
+
 // The lines of one reading: where each setting came from and what could not be used.
 struct line_context {
     int number = 0;
@@ -174,25 +181,19 @@ struct line_context {
 
     void set(int setting) { report.origin[setting] = number; }
     // The line's value for setting cannot be used, and why: "KEY VALUE: why".
-    void unusable(int setting, std::string_view key, const char* why) const {
-        report.unused.push_back({number, line_text(raw),
-                                 value_reason(setting, value_after_key(raw, key), why), setting});
+    void unusable(int setting, const char* why) const {
+        const std::string value = value_after_key(raw, setting_keys[setting]);
+        report.unused.push_back(
+            {number, line_text(raw), value_reason(setting, value, why), setting});
     }
     void unknown(std::string reason) const {
         report.unused.push_back({number, line_text(raw), std::move(reason), no_setting});
     }
     // A key whose value is a host path or command: an empty one sets nothing usable.
-    void set_value(int setting, std::string_view key, const std::string& value) {
+    void set_value(int setting, const std::string& value) {
         set(setting);
-        if (value.empty()) unusable(setting, key, "no value after the key");
+        if (value.empty()) unusable(setting, "no value after the key");
     }
-};
-
-// The keys a line may begin with, in the order of the settings.
-constexpr std::string_view setting_keys[setting_count] = {
-    key_printer_port,     key_serial_port,    key_help_file_path,  key_data_file_path,
-    key_serial_device,    key_radio_emulator, key_printer_command, key_link_trace,
-    key_backup_directory, key_quick_program,
 };
 
 // Why a line that is no note names no key: a key behind blanks, or a word that is no key.
@@ -228,7 +229,7 @@ void apply_line(line_context& at, keys_seen& seen) {
         const bool second = caps.find("LPT2") != caps.npos;
         set_printer_device(second ? "LPT2" : "LPT1");
         if (!second && caps.find("LPT1") == caps.npos)
-            at.unusable(setting_printer_port, key_printer_port, "neither LPT1 nor LPT2, LPT1 used");
+            at.unusable(setting_printer_port, "neither LPT1 nor LPT2, LPT1 used");
         seen.printer = true;
         at.set(setting_printer_port);
     } else if (starts_with(raw, key_serial_port)) {
@@ -236,7 +237,7 @@ void apply_line(line_context& at, keys_seen& seen) {
         const bool second = caps.find("COM2") != caps.npos;
         link_set_port(second ? 1 : 0);
         if (!second && caps.find("COM1") == caps.npos)
-            at.unusable(setting_serial_port, key_serial_port, "neither COM1 nor COM2, COM1 used");
+            at.unusable(setting_serial_port, "neither COM1 nor COM2, COM1 used");
         seen.serial = true;
         at.set(setting_serial_port);
     } else if (starts_with(raw, key_help_file_path)) {
@@ -253,23 +254,22 @@ void apply_line(line_context& at, keys_seen& seen) {
         link_settings.serial_device = host_value(raw);
         link_settings.radio_emulator.clear();
         link_settings.emulator_fast = false;
-        at.set_value(setting_serial_device, key_serial_device, link_settings.serial_device);
+        at.set_value(setting_serial_device, link_settings.serial_device);
         at.report.origin[setting_radio_emulator] = 0;
     } else if (starts_with(raw, key_radio_emulator)) {
         set_radio_emulator(raw);
         link_settings.serial_device.clear();
-        at.set_value(setting_radio_emulator, key_radio_emulator, link_settings.radio_emulator);
+        at.set_value(setting_radio_emulator, link_settings.radio_emulator);
         at.report.origin[setting_serial_device] = 0;
     } else if (starts_with(raw, key_printer_command)) {
         printer_command = host_value(raw);
-        at.set_value(setting_printer_command, key_printer_command, printer_command);
+        at.set_value(setting_printer_command, printer_command);
     } else if (starts_with(raw, key_link_trace)) {
         link_settings.trace_path = host_value(raw);
-        at.set_value(setting_link_trace, key_link_trace, link_settings.trace_path);
+        at.set_value(setting_link_trace, link_settings.trace_path);
     } else if (starts_with(raw, key_backup_directory)) {
         radio_settings.backup_directory = host_value(raw);
-        at.set_value(setting_backup_directory, key_backup_directory,
-                     radio_settings.backup_directory);
+        at.set_value(setting_backup_directory, radio_settings.backup_directory);
     } else if (starts_with(raw, key_quick_program)) {
         // Only "yes" or "no", in any case; anything else leaves whole programming runs.
         const std::string value = capitals(host_value(raw));
@@ -278,7 +278,7 @@ void apply_line(line_context& at, keys_seen& seen) {
             at.set(setting_quick_program);
         } else {
             at.report.origin[setting_quick_program] = 0;
-            at.unusable(setting_quick_program, key_quick_program, "neither yes nor no, no used");
+            at.unusable(setting_quick_program, "neither yes nor no, no used");
         }
     } else if (!is_note(raw)) {
         at.unknown(unknown_key_reason(raw));
