@@ -274,12 +274,9 @@ void apply_line(line_context& at, keys_seen& seen) {
         // Only "yes" or "no", in any case; anything else leaves whole programming runs.
         const std::string value = capitals(host_value(raw));
         radio_settings.quick_program = value == setting_yes;
-        if (value == setting_yes || value == setting_no) {
-            at.set(setting_quick_program);
-        } else {
-            at.report.origin[setting_quick_program] = 0;
+        at.set(setting_quick_program);
+        if (value != setting_yes && value != setting_no)
             at.unusable(setting_quick_program, "neither yes nor no, no used");
-        }
     } else if (!is_note(raw)) {
         at.unknown(unknown_key_reason(raw));
     }

@@ -164,7 +164,7 @@ TEST_F(config_test, the_report_names_the_line_of_each_setting_and_every_line_not
     expected[setting_printer_port] = 12;
     expected[setting_serial_port] = 4;
     expected[setting_help_file_path] = 5;
-    // "maybe" leaves quick programming at its default.
+    expected[setting_quick_program] = 6;
     // The serial device, set after the emulated radio, leaves the emulator at its default.
     expected[setting_serial_device] = 9;
     expected[setting_link_trace] = 10;
@@ -420,9 +420,9 @@ TEST_F(config_test, quick_program_takes_only_yes_or_no_in_any_case) {
             EXPECT_EQ(u.setting, setting_quick_program) << c.line;
             EXPECT_NE(u.reason.find("neither yes nor no, no used"), std::string::npos) << c.line;
         }
+        // The last line of the key is where the setting came from, used or not.
         const int last_line = std::string(c.line).find("\nquick") == std::string::npos ? 1 : 2;
-        EXPECT_EQ(report.origin[setting_quick_program], c.quick || c.used ? last_line : 0)
-            << c.line;
+        EXPECT_EQ(report.origin[setting_quick_program], last_line) << c.line;
     }
 }
 

@@ -131,8 +131,8 @@ TEST_F(config_command_test, quick_program_is_yes_or_no_in_any_case) {
         {"yes", "quick_program    yes  (DURAZ.CFG:1)", exit_ok},
         {"YES", "quick_program    yes  (DURAZ.CFG:1)", exit_ok},
         {"No", "quick_program    no  (DURAZ.CFG:1)", exit_ok},
-        {"yes please", "quick_program    no  (default)", exit_problem},
-        {"true", "quick_program    no  (default)", exit_problem},
+        {"yes please", "quick_program    no  (DURAZ.CFG:1)", exit_problem},
+        {"true", "quick_program    no  (DURAZ.CFG:1)", exit_problem},
     };
     for (const auto& c : cases) {
         write("DURAZ.CFG", std::string("quick_program ") + c.value + "\r\n");
