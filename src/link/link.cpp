@@ -372,7 +372,9 @@ std::string link_problem(std::int16_t code, std::size_t max_length) {
     const std::string& line = link_settings.unused_configuration_line;
     if (code == link_no_answer && !line.empty()) {
         const std::string note = "; " + line + ": " + link_settings.unused_configuration_reason;
-        if (note.size() + std::strlen(failure_text(code)) + 8 <= max_length)
+        // Room for ": " and a few characters of the device's name besides the reason.
+        constexpr std::size_t name_room = 8;
+        if (note.size() + std::strlen(failure_text(code)) + name_room <= max_length)
             return device_problem(code, max_length - note.size()) + note;
         const std::string brief = "no answer - " + line + " unused";
         if (brief.size() <= max_length) return brief;
