@@ -155,10 +155,11 @@ std::string line_text(std::string_view raw) {
 }
 
 // "key VALUE: why", the key as the file's notes write it.
+// Built piece by piece: the Release build's -O3 sees a false overlap in "text" + string.
 std::string value_reason(int setting, std::string_view value, const char* why) {
     std::string reason = configuration_keys[setting];
-    if (!value.empty()) reason += " " + quoted_value(value);
-    return reason + ": " + why;
+    if (!value.empty()) reason.append(" ").append(quoted_value(value));
+    return reason.append(": ").append(why);
 }
 
 bool is_note(std::string_view raw) {
@@ -203,10 +204,12 @@ std::string unknown_key_reason(std::string_view raw) {
     if (first > 0) {
         for (const std::string_view key : setting_keys) {
             if (starts_with(word, key))
-                return "blanks before the key " + quoted_value(word) + " hide it";
+                return std::string("blanks before the key ")
+                    .append(quoted_value(word))
+                    .append(" hide it");
         }
     }
-    return "unknown key " + quoted_value(word);
+    return std::string("unknown key ").append(quoted_value(word));
 }
 
 // The emulated radio's image and, when its last word is "fast", the unpaced line.
