@@ -1,5 +1,6 @@
 #include "link/link.hpp"
 
+#include <cstring>
 #include <memory>
 
 #include "link/settings.hpp"
@@ -409,9 +410,8 @@ const char* failure_text(std::int16_t code) {
     }
 }
 
-}  // namespace
-
-std::string link_problem(std::int16_t code, std::size_t max_length) {
+// "NAME: reason" in at most max_length characters.
+std::string device_problem(std::int16_t code, std::size_t max_length) {
     std::string reason = std::string(": ") + failure_text(code);
     if (!usb_driver.empty() && (code == link_no_answer || code == link_timeout)) {
         reason += " (USB driver " + usb_driver + ")";
@@ -421,14 +421,31 @@ std::string link_problem(std::int16_t code, std::size_t max_length) {
         reason += " (group dialout)";
     }
     std::string name = link_device_name();
-    // A name cut to a few characters tells nothing: the reason alone then.
-    constexpr std::size_t shortest_name = 8;
-    if (reason.size() + shortest_name > max_length) return reason.substr(2, max_length);
+    if (reason.size() >= max_length) return reason.substr(2, max_length);
     if (name.size() + reason.size() > max_length) {
         // Keep the end of the name, which tells the devices apart.
         name = ".." + name.substr(name.size() - (max_length - reason.size() - 2));
     }
     return name + reason;
+}
+
+}  // namespace
+
+std::string link_problem(std::int16_t code, std::size_t max_length) {
+    // No answer may come of a configuration line that was not used: the message names it, in
+    // full when there is room ("COM1: no answer from the radio; DURAZ.CFG:3: unknown key x"),
+    // else briefly ("no answer - DURAZ.CFG:3 unused").
+    const std::string& line = link_settings.unused_configuration_line;
+    if (code == link_no_answer && !line.empty()) {
+        const std::string note = "; " + line + ": " + link_settings.unused_configuration_reason;
+        // Room for ": " and a few characters of the device's name besides the reason.
+        constexpr std::size_t name_room = 8;
+        if (note.size() + std::strlen(failure_text(code)) + name_room <= max_length)
+            return device_problem(code, max_length - note.size()) + note;
+        const std::string brief = "no answer - " + line + " unused";
+        if (brief.size() <= max_length) return brief;
+    }
+    return device_problem(code, max_length);
 }
 
 std::string link_trace_problem(std::size_t max_length) {

@@ -89,7 +89,7 @@ int get_image_bit(int index, int bit);
 // The device link_open uses or last tried ("/dev/ttyS0", "emulated radio RADIO.IMG").
 std::string link_device_name();
 // "DEVICE: reason" for a failed link operation (link_open's codes included), at most
-// max_length characters.
+// max_length characters; no answer also names the configuration line that was not used.
 std::string link_problem(std::int16_t code, std::size_t max_length);
 
 // "Trace dropped: PATH" (at most max_length characters) when the trace of link_trace could not

@@ -49,6 +49,17 @@ class restore_test : public ::testing::Test {
         image[0] = 0;
         return image;
     }
+    // The directory holds one backup, of the erased radio that the restore wrote over.
+    static void expect_one_erased_backup_in(const std::string& directory) {
+        int files = 0;
+        for (const auto& e : fs::directory_iterator(directory)) {
+            ++files;
+            radio_eeprom kept{};
+            EXPECT_TRUE(platform::read_radio_image(e.path().string(), kept));
+            EXPECT_EQ(kept, platform::radio_erased_image());
+        }
+        EXPECT_EQ(files, 1) << directory;
+    }
     int run_restore(const std::string& arguments, std::string& err) {
         const std::string command =
             std::string(TRVPG_TOOL_BINARY) + " restore " + arguments + " 2>restore.err >/dev/null";
@@ -72,14 +83,7 @@ TEST_F(restore_test, an_erased_radio_gets_its_backup_back) {
     EXPECT_EQ(radio_now(), backup);
     EXPECT_NE(out.find("restored VAN.IMG into the radio TR8400123456"), std::string::npos) << out;
     EXPECT_NE(out.find("saved in backups/TR8400123456-"), std::string::npos) << out;
-    int files = 0;
-    for (const auto& e : fs::directory_iterator("backups")) {
-        ++files;
-        radio_eeprom kept{};
-        EXPECT_TRUE(platform::read_radio_image(e.path().string(), kept));
-        EXPECT_EQ(kept, platform::radio_erased_image());
-    }
-    EXPECT_EQ(files, 1);
+    expect_one_erased_backup_in("backups");
 }
 
 TEST_F(restore_test, the_binary_refuses_another_radio_and_files_that_are_no_image) {
@@ -160,6 +164,21 @@ TEST_F(restore_test, the_binary_ends_in_the_message_of_each_fault_of_the_emulate
             EXPECT_EQ(mixed, 0);
         }
     }
+}
+
+// The backup directory is the rest of its line, spaces and all.
+TEST_F(restore_test, the_backup_lands_in_a_directory_with_a_space_in_its_name) {
+    fs::create_directory("my backups");
+    std::ofstream("DURAZ.CFG", std::ios::trunc) << "radio_emulator RADIO.IMG fast\r\n"
+                                                   "backup_directory my backups \r\n";
+    ASSERT_TRUE(platform::write_radio_image("VAN.IMG", backup_image()));
+    ASSERT_TRUE(platform::write_radio_image("RADIO.IMG", platform::radio_erased_image()));
+    std::string err;
+    EXPECT_EQ(run_restore("VAN.IMG", err), exit_ok) << err;
+    EXPECT_EQ(radio_now(), backup_image());
+    expect_one_erased_backup_in("my backups");
+    EXPECT_FALSE(fs::exists("my"));
+    EXPECT_TRUE(fs::is_empty("backups"));
 }
 
 }  // namespace
