@@ -136,13 +136,19 @@ void program_work(int whole, const progress_sink& sink, radio_outcome& outcome) 
         link_failure(outcome, r, communication_failed);
         return;
     }
-    image_written(outcome, write_differences(now, wanted, codeplug_blocks, sink), wanted);
+    // The radio's bytes were read just now on this line and every write is read back: the
+    // written radio holds wanted without a second whole read.
+    image_written(
+        outcome,
+        write_differences(now, wanted, codeplug_blocks, sink, after_writes::trust_verified_writes),
+        wanted);
 }
 
 }  // namespace
 
 int program_steps_known() {
-    if (radio_settings.quick_program) return 2 * codeplug_blocks;
+    // A quick run's writes are known only once the radio has been read.
+    if (radio_settings.quick_program) return codeplug_blocks;
     return (backing_up() ? codeplug_blocks : 0) + program_operation_count();
 }
 

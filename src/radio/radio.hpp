@@ -97,15 +97,24 @@ struct image_outcome {
     bool ok() const { return link_result == 0 && differing_address < 0; }
 };
 
+// What write_differences does once its writes are done. Each write is read back by the link,
+// so a radio whose bytes were just read holds wanted after them; an image brought from
+// elsewhere is worth a whole read of the radio to compare it with.
+enum class after_writes {
+    trust_verified_writes,  // nothing more
+    read_back_whole,        // the whole codeplug read back and compared with wanted
+};
+
 // Writes into the radio every byte where wanted differs from now (what the radio holds), each
-// with a verified write in address order, then reads the whole codeplug back and compares it
-// with wanted. The sink counts the writes and the read from `before`.
+// with a verified write in address order, then does what `after` says. The sink counts the
+// writes (and the read back) from `before`.
 image_outcome write_differences(const codeplug_bytes& now, const codeplug_bytes& wanted, int before,
-                                const progress_sink& sink);
+                                const progress_sink& sink, after_writes after);
 // The bytes of a radio that holds now after program_codeplug, worked out on an in-memory
 // emulated radio; 0, or the failing result of that run.
 std::int16_t programmed_image(const codeplug_bytes& now, codeplug_bytes& wanted);
-// Programming by write_differences from a whole read of the radio (now) to programmed_image.
+// Programming by write_differences from a whole read of the radio (now), just taken on this
+// line, to programmed_image, trusting the verified writes.
 image_outcome quick_program_codeplug(const codeplug_bytes& now, int before,
                                      const progress_sink& sink);
 

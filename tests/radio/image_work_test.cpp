@@ -175,6 +175,13 @@ class image_work_test : public testing::radio_screen_test {
             n += f.command == 8;
         return n;
     }
+    // Reads of a whole block of eight bytes: those of whole reads of the radio.
+    int block_read_count() const {
+        int n = 0;
+        for (const auto& f : radio->frames())
+            n += f.command == 7 && f.data == block_length;
+        return n;
+    }
     std::string make_backups() {
         const std::string path = dir.file("backups");
         fs::create_directory(path);
@@ -227,8 +234,9 @@ TEST_F(image_work_test, quick_programming_leaves_what_the_whole_run_leaves) {
             int differing = 0;
             for (int a = 0; a < codeplug_size; ++a)
                 differing += start[a] != full[a];
-            // One verified write for each byte that changes, nothing else.
+            // One verified write for each byte that changes, nothing else, and one whole read.
             EXPECT_EQ(write_count(), differing);
+            EXPECT_EQ(block_read_count(), codeplug_blocks);
         }
         other = same;
     }
@@ -239,8 +247,9 @@ TEST_F(image_work_test, a_quick_run_on_a_radio_that_holds_the_data_writes_nothin
     radio->reset_counts();
     programmed_from(same, true);
     EXPECT_EQ(write_count(), 0);
-    // The bar of the two whole reads.
-    EXPECT_NE(row_text(14).find("352 of 352"), std::string::npos) << row_text(14);
+    EXPECT_EQ(block_read_count(), codeplug_blocks);
+    // The bar of the one whole read.
+    EXPECT_NE(row_text(14).find("176 of 176"), std::string::npos) << row_text(14);
 }
 
 // A fault at each of a spread of exchanges through the run, the stall points and reply faults
@@ -318,7 +327,8 @@ TEST_F(image_work_test, a_byte_that_reads_back_unlike_the_wanted_image_is_named)
     told[0x0300] = wanted[0x0300];
     ASSERT_EQ(link_open(), link_ok);
     ASSERT_EQ(link_connect(), link_ok);
-    const image_outcome outcome = write_differences(told, wanted, 0, progress_bar());
+    const image_outcome outcome =
+        write_differences(told, wanted, 0, progress_bar(), after_writes::read_back_whole);
     link_close();
     EXPECT_EQ(outcome.link_result, link_ok);
     EXPECT_EQ(outcome.differing_address, 0x0300);

@@ -112,7 +112,7 @@ TEST_F(operations_test, each_operation_reports_its_phases_and_outcome_without_a_
         {"quick run",
          true,
          false,
-         {phase::checking, phase::reading, phase::writing, phase::verifying},
+         {phase::checking, phase::reading, phase::writing},
          {phase::checking, phase::erasing}},
     };
     for (const auto& s : settings) {
