@@ -44,6 +44,7 @@ image_outcome write_differences(const codeplug_bytes& now, const codeplug_bytes&
     sink.start(progress_phase::writing);
     sink.report(before, whole, progress_phase::writing);
     image_outcome outcome;
+    outcome.differing = static_cast<int>(differing.size());
     int done = before;
     for (const int a : differing) {
         outcome.link_result = link_write_byte(static_cast<std::uint16_t>(a), wanted[a]);

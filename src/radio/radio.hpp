@@ -94,6 +94,7 @@ struct image_outcome {
     std::int16_t link_result = 0;  // the first failing link operation, 0 when none failed
     int differing_address = -1;    // the first address read back unlike the wanted image
     int written = 0;               // bytes written
+    int differing = -1;            // bytes that differed, to be written; -1 before it is known
     bool ok() const { return link_result == 0 && differing_address < 0; }
 };
 

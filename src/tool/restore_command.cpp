@@ -13,6 +13,7 @@
 #include "radio/settings.hpp"
 #include "tool/commands.hpp"
 #include "tool/progress_line.hpp"
+#include "tool/stop_signals.hpp"
 
 namespace trvpg {
 
@@ -27,10 +28,17 @@ std::string hex_address(int address) {
 }
 
 std::string after_restore_failed(const radio_outcome& outcome) {
+    std::string text;
     if (outcome.differing_address >= 0)
-        return "the radio reads back unlike the image at address " +
+        text = "the radio reads back unlike the image at address " +
                hex_address(outcome.differing_address);
-    return link_problem(outcome.link_result, problem_width);
+    else
+        text =
+            std::string(outcome.message) + ": " + link_problem(outcome.link_result, problem_width);
+    if (!outcome.backup_path.empty())
+        text += "; the radio held before this run what " + outcome.backup_path +
+                " holds: trvpg-tool restore " + outcome.backup_path + " puts it back";
+    return text;
 }
 
 }  // namespace
@@ -54,7 +62,11 @@ int restore_image(const std::string& path, std::string& out, problem_list& probl
         problems.push_back({path, 0, link_problem(answer, problem_width)});
         return exit_problem;
     }
-    const radio_outcome outcome = restore_operation(image, sink);
+    radio_outcome outcome;
+    {
+        const radio_stop_signals stop;
+        outcome = restore_operation(image, sink);
+    }
     link_close();
     switch (outcome.result) {
         case operation_done:
@@ -74,6 +86,9 @@ int restore_image(const std::string& path, std::string& out, problem_list& probl
                                 "backup failed: " + codeplug_file_problem(outcome.backup_error) +
                                     "; nothing written"});
             return exit_problem;
+        case operation_stopped:
+            problems.push_back({path, 0, stopped_text("restore", outcome)});
+            return stopped_status(outcome.stop_signal);
         default:
             problems.push_back({path, 0, "restore failed: " + after_restore_failed(outcome)});
             return exit_problem;

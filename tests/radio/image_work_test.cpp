@@ -20,6 +20,7 @@
 #include "link/link.hpp"
 #include "link/settings.hpp"
 #include "platform/serial.hpp"
+#include "radio/operations.hpp"
 #include "radio/radio.hpp"
 #include "radio/settings.hpp"
 #include "support/radio_fixture.hpp"
@@ -512,6 +513,110 @@ TEST_F(image_work_test, a_failed_restore_leaves_each_byte_old_or_new) {
                 break;
             }
         }
+    }
+}
+
+// A radio that requests a stop of the link while it takes the command frame of its nth write
+// (at once for 0), as a signal arriving in the middle of that write would.
+class radio_stopping_at_write : public platform::emulated_radio {
+  public:
+    radio_stopping_at_write(const std::string& path, int nth)
+        : emulated_radio(path, true), nth_(nth) {
+        log_frames(true);
+    }
+    int line(int which) override {
+        for (; seen_ < frames().size(); ++seen_)
+            writes_ += frames()[seen_].command == command_write;
+        if (!asked_ && writes_ >= nth_) {
+            asked_ = true;
+            link_request_stop(SIGINT);
+        }
+        return emulated_radio::line(which);
+    }
+
+  private:
+    int nth_;
+    std::size_t seen_ = 0;
+    int writes_ = 0;
+    bool asked_ = false;
+};
+
+TEST_F(image_work_test, a_stop_ends_quick_and_whole_runs_after_a_verified_write) {
+    const std::string backups = make_backups();
+    const radio_eeprom old_image = used_radio();
+    for (const bool quick : {true, false}) {
+        SCOPED_TRACE(quick ? "quick run" : "whole run");
+        radio_settings.quick_program = quick;
+        const radio_eeprom new_image = programmed_from(old_image, quick);
+        radio_settings.quick_program = quick;
+        const int writes = write_count();
+        ASSERT_GT(writes, 2);
+        std::vector<int> stops{0, 1, 2, writes - 1, writes};
+        for (int n = 3; n < writes - 1; n += 1 + writes / 12)
+            stops.push_back(n);
+        for (const int n : stops) {
+            SCOPED_TRACE("stop during write " + std::to_string(n) + " of " +
+                         std::to_string(writes));
+            link_clear_stop();
+            ASSERT_TRUE(platform::write_radio_image(image_path, old_image));
+            radio = std::make_unique<radio_stopping_at_write>(image_path, n);
+            link_use_device(radio.get());
+            ASSERT_EQ(link_open(), link_ok);
+            // The signal may come before the radio has been asked anything.
+            const std::int16_t connected = link_connect();
+            const radio_outcome outcome =
+                connected == link_ok ? program_operation(no_progress) : radio_outcome{};
+            link_close();
+            const auto& frames = radio->frames();
+            EXPECT_EQ(write_count(), n);
+            if (n == writes) {
+                // A stop during the last write finds the work done.
+                EXPECT_TRUE(outcome.done()) << outcome.message;
+                EXPECT_EQ(image_file(), new_image);
+            } else if (n > 0) {
+                ASSERT_EQ(connected, link_ok);
+                EXPECT_EQ(outcome.result, operation_stopped) << outcome.message;
+                EXPECT_EQ(outcome.stop_signal, SIGINT);
+                if (quick) {
+                    EXPECT_EQ(outcome.written, n);
+                }
+                // The write under way when the stop came was read back before the run ended.
+                const auto last = std::find_if(frames.rbegin(), frames.rend(), [](const auto& f) {
+                    return f.command == command_write;
+                });
+                ASSERT_NE(last, frames.rend());
+                ASSERT_NE(last, frames.rbegin());
+                const platform::radio_frame& read_back = *std::prev(last);
+                EXPECT_EQ(read_back, (platform::radio_frame{command_read, last->address, 1}));
+            }
+            const radio_eeprom now = image_file();
+            if (quick) {
+                for (int a = 0; a < codeplug_size; ++a) {
+                    if (now[a] != old_image[a] && now[a] != new_image[a]) {
+                        ADD_FAILURE() << "address " << a << " holds " << int{now[a]};
+                        break;
+                    }
+                }
+            }
+            if (n == 0) {
+                EXPECT_EQ(now, old_image);
+            }
+            if (n == 0 || outcome.backup_path.empty()) continue;
+
+            // The backup named in the outcome gives the old image back.
+            link_clear_stop();
+            codeplug_bytes backup{};
+            ASSERT_EQ(load_codeplug_file(outcome.backup_path, backup), 0);
+            new_radio(nullptr);
+            ASSERT_EQ(link_open(), link_ok);
+            ASSERT_EQ(link_connect(), link_ok);
+            const radio_outcome restored = restore_operation(backup, no_progress);
+            link_close();
+            EXPECT_TRUE(restored.done()) << restored.message << " " << restored.detail;
+            EXPECT_EQ(image_file(), old_image);
+        }
+        link_clear_stop();
+        radio_settings.quick_program = false;
     }
 }
 
