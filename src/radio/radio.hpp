@@ -42,6 +42,12 @@ constexpr std::int16_t check_control_character = -1;
 std::int16_t check_codeplug_state();
 // 0 = all 1408 bytes in codeplug_image; otherwise the first failing link_read_block result.
 std::int16_t read_codeplug();
+// The same checks on an image of the whole EEPROM (a backup): check_passed,
+// check_invalid_eeprom or check_not_programmed.
+std::int16_t image_codeplug_state(const codeplug_bytes& bytes);
+// radio_data as a read of a radio holding bytes leaves it: the bytes in codeplug_image,
+// decoded, and the serial number the image holds in serial field 4.
+void decode_image(const codeplug_bytes& bytes);
 // The checks of radio_data before programming. Each may put into detail (when given) what
 // clashes: the item or table row and its values, short enough for the detail line.
 std::int16_t check_required_data(std::string* detail = nullptr);
