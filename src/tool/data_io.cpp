@@ -129,6 +129,11 @@ bool load_data_file(const std::string& path, data_kind kind, problem_list& probl
 }
 
 bool save_data_file(const std::string& path, data_kind kind, problem_list& problems) {
+    // An image is what a radio's EEPROM holds, never the bytes of a data file.
+    if (is_image_path(path)) {
+        problems.push_back({path, 0, "the output must be a .BMR or .BMN data file"});
+        return false;
+    }
     char check[2];
     if (kind == data_kind::radio) {
         compute_check_character(check_radio_data, radio_data, serial_data_position(), check);

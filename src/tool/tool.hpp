@@ -48,7 +48,8 @@ bool load_data_file(const std::string& path, data_kind kind, problem_list& probl
 // problem added, when the image is refused.
 bool load_image_bytes(const std::string& path, codeplug_bytes& bytes, problem_list& problems);
 // Saves the set of the kind from radio_data with its check character worked out first, with
-// the program's safe save (a temporary file, flushed, renamed over the target).
+// the program's safe save (a temporary file, flushed, renamed over the target). An image path
+// is refused.
 bool save_data_file(const std::string& path, data_kind kind, problem_list& problems);
 
 }  // namespace trvpg

@@ -120,6 +120,21 @@ std::string changed_van(const std::string& out) {
     return out;
 }
 
+TEST_F(image_test, no_data_file_is_saved_as_an_image) {
+    const std::string toml = path("van.toml");
+    {
+        std::string text;
+        problem_list problems;
+        ASSERT_EQ(export_file(samples + "VAN01.BMR", text, problems), exit_ok);
+        std::ofstream(toml) << text;
+    }
+    problem_list problems;
+    EXPECT_EQ(import_file(toml, path("VAN.img"), problems), exit_problem);
+    EXPECT_EQ(joined(problems),
+              path("VAN.img") + ": the output must be a .BMR or .BMN data file\n");
+    EXPECT_FALSE(fs::exists(path("VAN.img")));
+}
+
 TEST_F(image_test, diff_of_a_backup_and_the_file_programmed_after_it_lists_what_changed) {
     const std::string van = changed_van(path("VAN02.BMR"));
     for (const bool quick : {false, true}) {
