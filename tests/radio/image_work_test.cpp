@@ -544,11 +544,24 @@ class radio_stopping_at_write : public platform::emulated_radio {
 TEST_F(image_work_test, a_stop_ends_quick_and_whole_runs_after_a_verified_write) {
     const std::string backups = make_backups();
     const radio_eeprom old_image = used_radio();
-    for (const bool quick : {true, false}) {
-        SCOPED_TRACE(quick ? "quick run" : "whole run");
+    struct run_case {
+        const char* name;
+        bool quick;
+        void (*driver)();
+        radio_outcome (*operation)(const progress_sink&);
+    } const runs[] = {
+        {"quick run", true, program_radio, program_operation},
+        {"whole run", false, program_radio, program_operation},
+        {"erasing", false, erase_radio, erase_operation},
+    };
+    for (const run_case& run : runs) {
+        SCOPED_TRACE(run.name);
+        const bool quick = run.quick;
         radio_settings.quick_program = quick;
-        const radio_eeprom new_image = programmed_from(old_image, quick);
-        radio_settings.quick_program = quick;
+        new_radio(&old_image);
+        run.driver();
+        ASSERT_NE(result_line().find("successfully"), std::string::npos) << result_line();
+        const radio_eeprom new_image = image_file();
         const int writes = write_count();
         ASSERT_GT(writes, 2);
         std::vector<int> stops{0, 1, 2, writes - 1, writes};
@@ -565,7 +578,7 @@ TEST_F(image_work_test, a_stop_ends_quick_and_whole_runs_after_a_verified_write)
             // The signal may come before the radio has been asked anything.
             const std::int16_t connected = link_connect();
             const radio_outcome outcome =
-                connected == link_ok ? program_operation(no_progress) : radio_outcome{};
+                connected == link_ok ? run.operation(no_progress) : radio_outcome{};
             link_close();
             const auto& frames = radio->frames();
             EXPECT_EQ(write_count(), n);
