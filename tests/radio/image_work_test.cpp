@@ -253,6 +253,21 @@ TEST_F(image_work_test, a_quick_run_on_a_radio_that_holds_the_data_writes_nothin
     EXPECT_NE(row_text(14).find("176 of 176"), std::string::npos) << row_text(14);
 }
 
+TEST_F(image_work_test, a_quick_run_reads_the_radio_afresh_after_an_earlier_read) {
+    const radio_eeprom same = programmed_from(used_radio(), false);
+    // The radio read while it held the data, then changed behind the program's back.
+    new_radio(&same);
+    read_radio();
+    ASSERT_EQ(result_line(), "Radio successfully read");
+    testing::set_bench_radio();
+    radio_eeprom changed = same;
+    for (int a = 0x0100; a < 0x0140; ++a)
+        changed[a] = static_cast<std::uint8_t>(changed[a] ^ 0x5A);
+    const radio_eeprom full = programmed_from(changed, false);
+    ASSERT_NE(full, changed) << "programming writes none of the changed bytes";
+    EXPECT_EQ(programmed_from(changed, true), full);
+}
+
 // A fault at each of a spread of exchanges through the run, the stall points and reply faults
 // in turn, and a write that does not stick at each byte the run changes.
 std::vector<radio_fault> faults_through(long exchanges, const std::vector<int>& written) {
