@@ -531,31 +531,6 @@ TEST_F(image_work_test, a_failed_restore_leaves_each_byte_old_or_new) {
     }
 }
 
-// A radio that requests a stop of the link while it takes the command frame of its nth write
-// (at once for 0), as a signal arriving in the middle of that write would.
-class radio_stopping_at_write : public platform::emulated_radio {
-  public:
-    radio_stopping_at_write(const std::string& path, int nth)
-        : emulated_radio(path, true), nth_(nth) {
-        log_frames(true);
-    }
-    int line(int which) override {
-        for (; seen_ < frames().size(); ++seen_)
-            writes_ += frames()[seen_].command == command_write;
-        if (!asked_ && writes_ >= nth_) {
-            asked_ = true;
-            link_request_stop(SIGINT);
-        }
-        return emulated_radio::line(which);
-    }
-
-  private:
-    int nth_;
-    std::size_t seen_ = 0;
-    int writes_ = 0;
-    bool asked_ = false;
-};
-
 TEST_F(image_work_test, a_stop_ends_quick_and_whole_runs_after_a_verified_write) {
     const std::string backups = make_backups();
     const radio_eeprom old_image = used_radio();
@@ -587,7 +562,8 @@ TEST_F(image_work_test, a_stop_ends_quick_and_whole_runs_after_a_verified_write)
                          std::to_string(writes));
             link_clear_stop();
             ASSERT_TRUE(platform::write_radio_image(image_path, old_image));
-            radio = std::make_unique<radio_stopping_at_write>(image_path, n);
+            radio = std::make_unique<testing::radio_acting_at_write>(
+                image_path, n, [] { link_request_stop(SIGINT); });
             link_use_device(radio.get());
             ASSERT_EQ(link_open(), link_ok);
             // The signal may come before the radio has been asked anything.

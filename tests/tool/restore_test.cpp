@@ -11,6 +11,7 @@
 #include "link/link.hpp"
 #include "platform/serial_emulator.hpp"
 #include "support/fixture.hpp"
+#include "support/radio_fixture.hpp"
 #include "support/scratch.hpp"
 #include "tool/commands.hpp"
 
@@ -111,33 +112,6 @@ TEST_F(restore_test, the_binary_refuses_another_radio_and_files_that_are_no_imag
     EXPECT_EQ(radio_now(), backup_image());
 }
 
-// The emulated radio of DURAZ.CFG that raises the signal while it takes the command frame of
-// its nth write.
-class radio_signalling_at_write : public platform::emulated_radio {
-  public:
-    radio_signalling_at_write(const std::string& path, int nth, int signal)
-        : emulated_radio(path, true), nth_(nth), signal_(signal) {
-        log_frames(true);
-    }
-    int line(int which) override {
-        for (; seen_ < frames().size(); ++seen_)
-            writes_ += frames()[seen_].command == command_write;
-        if (!raised_ && writes_ >= nth_) {
-            raised_ = true;
-            std::raise(signal_);
-        }
-        return emulated_radio::line(which);
-    }
-    int writes() const { return writes_; }
-
-  private:
-    int nth_;
-    int signal_;
-    std::size_t seen_ = 0;
-    int writes_ = 0;
-    bool raised_ = false;
-};
-
 TEST_F(restore_test, a_signal_ends_the_restore_after_a_verified_write_and_names_the_backup) {
     const radio_eeprom backup = backup_image();
     const radio_eeprom erased = platform::radio_erased_image();
@@ -151,7 +125,7 @@ TEST_F(restore_test, a_signal_ends_the_restore_after_a_verified_write_and_names_
         fs::remove_all("backups");
         fs::create_directory("backups");
         ASSERT_TRUE(platform::write_radio_image("RADIO.IMG", erased));
-        radio_signalling_at_write radio(dir + "/RADIO.IMG", 5, sig);
+        testing::radio_acting_at_write radio(dir + "/RADIO.IMG", 5, [sig] { std::raise(sig); });
         link_use_device(&radio);
         std::string out;
         problem_list problems;
