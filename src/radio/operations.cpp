@@ -176,8 +176,10 @@ void program_work(int whole, const progress_sink& sink, radio_outcome& outcome) 
 }  // namespace
 
 int program_steps_known() {
-    // A quick run's writes are known only once the radio has been read.
-    if (radio_settings.quick_program) return codeplug_blocks;
+    // A quick run's writes are known only once the radio has been read; until then the whole
+    // run's operations stand for them, which they seldom exceed, so that the bar does not fill
+    // with the read and fall back when the writes begin.
+    if (radio_settings.quick_program) return codeplug_blocks + program_operation_count();
     return (backing_up() ? codeplug_blocks : 0) + program_operation_count();
 }
 
