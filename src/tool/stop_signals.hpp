@@ -3,6 +3,7 @@
 #pragma once
 
 #include <csignal>
+#include <iterator>
 #include <string>
 
 #include "radio/operations.hpp"
