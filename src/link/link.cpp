@@ -1,5 +1,6 @@
 #include "link/link.hpp"
 
+#include <csignal>
 #include <cstring>
 #include <memory>
 
@@ -43,6 +44,9 @@ bool trace_refused = false;
 
 // The kit's port of link_on_memory_radio while its work runs, else -1.
 int memory_radio_port = -1;
+
+// The signal of a stop request, 0 when none; written by signal handlers.
+volatile std::sig_atomic_t stop_signal = 0;
 
 int port() {
     return memory_radio_port >= 0 ? memory_radio_port : serial_port_number;
@@ -304,7 +308,20 @@ const std::uint8_t* link_reply_data() {
     return reply.data() + 5;
 }
 
+void link_request_stop(int signal) {
+    if (stop_signal == 0) stop_signal = signal;
+}
+
+int link_stop_signal() {
+    return stop_signal;
+}
+
+void link_clear_stop() {
+    stop_signal = 0;
+}
+
 std::int16_t link_connect() {
+    if (stop_signal != 0) return link_stopped;
     if (!kit::serial_is_open(port())) return link_no_answer;
     int deadline = platform::dos_get_time().second + link_connect_seconds;
     if (deadline > 59) deadline -= 60;
@@ -331,22 +348,26 @@ done:
 }
 
 std::int16_t link_read_byte(std::uint16_t address, std::uint8_t& value) {
+    if (stop_signal != 0) return link_stopped;
     return read_bytes(address, 1, &value);
 }
 
 std::int16_t link_read_block(std::uint16_t address, std::uint8_t* eight_bytes) {
+    if (stop_signal != 0) return link_stopped;
     return read_bytes(address, block_length, eight_bytes);
 }
 
 std::int16_t link_write_byte(std::uint16_t address, std::uint8_t value) {
+    if (stop_signal != 0) return link_stopped;
     // A signal that ends the program waits until the byte has been read back, so that the
     // end of a run never comes between a write and the check that it took.
     const platform::ending_signals_held hold;
     link_build_frame(command_write, address, value, 0);
     const std::int16_t r = send_request();
     if (r != link_ok) return r;
+    // The read-back belongs to the write: a stop requested meanwhile waits for it.
     std::uint8_t back = 0;
-    const std::int16_t read = link_read_byte(address, back);
+    const std::int16_t read = read_bytes(address, 1, &back);
     if (read != link_ok) return read;
     return back == value ? link_ok : link_verify_mismatch;
 }
@@ -403,6 +424,8 @@ const char* failure_text(std::int16_t code) {
             return "garbled reply from the radio";
         case link_verify_mismatch:
             return "a written byte did not stick";
+        case link_stopped:
+            return "stopped on request";
         default: {
             const char* text = platform::serial_open_error_text(code);
             return *text ? text : "cannot be opened";
@@ -504,6 +527,7 @@ void reset_link() {
     lossy_line = false;
     pulses_lost = false;
     trace_refused = false;
+    stop_signal = 0;
     codeplug_image.fill(0);
     link_frame.fill(0);
     reply.fill(0);

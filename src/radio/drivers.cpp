@@ -92,6 +92,18 @@ std::int16_t check_codeplug_state() {
     return check_passed;
 }
 
+std::int16_t image_codeplug_state(const codeplug_bytes& bytes) {
+    if (bytes[marker_valid] != 0) return check_invalid_eeprom;
+    if (bytes[marker_programmed] == 0) return check_not_programmed;
+    return check_passed;
+}
+
+void decode_image(const codeplug_bytes& bytes) {
+    codeplug_image = bytes;
+    decode_codeplug();
+    put_radio_field(sf_serial_number, serial_set, image_serial_number(bytes).c_str());
+}
+
 std::int16_t read_codeplug() {
     show_progress(0, codeplug_blocks);
     return read_whole_codeplug(codeplug_image, 0, codeplug_blocks, progress_bar(),

@@ -17,6 +17,7 @@
 #include "records/sha256.hpp"
 #include "tool/commands.hpp"
 #include "tool/progress_line.hpp"
+#include "tool/stop_signals.hpp"
 
 namespace trvpg {
 
@@ -31,10 +32,17 @@ std::string hex_address(int address) {
 }
 
 std::string after_restore_failed(const radio_outcome& outcome) {
+    std::string text;
     if (outcome.differing_address >= 0)
-        return "the radio reads back unlike the image at address " +
+        text = "the radio reads back unlike the image at address " +
                hex_address(outcome.differing_address);
-    return link_problem(outcome.link_result, problem_width);
+    else
+        text =
+            std::string(outcome.message) + ": " + link_problem(outcome.link_result, problem_width);
+    if (!outcome.backup_path.empty())
+        text += "; the radio held before this run what " + outcome.backup_path +
+                " holds: trvpg-tool restore " + outcome.backup_path + " puts it back";
+    return text;
 }
 
 // The port the radio is on, as the bench knows it.
@@ -51,7 +59,11 @@ std::vector<std::uint8_t> bytes_of(const codeplug_bytes& image) {
 // The restore as the radio saw it, from the link's first answer on.
 int restored(const std::string& path, const codeplug_bytes& image, std::string& out,
              problem_list& problems, operation_facts& facts, const progress_sink& sink) {
-    const radio_outcome outcome = restore_operation(image, sink);
+    radio_outcome outcome;
+    {
+        const radio_stop_signals stop;
+        outcome = restore_operation(image, sink);
+    }
     link_close();
     facts.serial = outcome.radio_serial;
     facts.bytes_written = outcome.written;
@@ -77,6 +89,11 @@ int restored(const std::string& path, const codeplug_bytes& image, std::string& 
                            "; nothing written";
             problems.push_back({radio_settings.backup_directory, 0, facts.detail});
             return exit_problem;
+        case operation_stopped:
+            facts.result = "stopped";
+            facts.detail = stopped_text("restore", outcome);
+            problems.push_back({path, 0, facts.detail});
+            return stopped_status(outcome.stop_signal);
         default:
             facts.result = "failed";
             facts.detail = "restore failed: " + after_restore_failed(outcome);
