@@ -45,7 +45,7 @@ bool load_sample_van() {
     return ok;
 }
 
-void run_driver(benchmark::State& state, void (*driver)(), bool program) {
+void run_driver(benchmark::State& state, radio_outcome (*driver)(), bool program) {
     if (!load_sample_van()) {
         state.SkipWithError("samples not found");
         return;
@@ -85,7 +85,7 @@ void program_whole_radio(benchmark::State& state) {
     run_driver(state, program_radio, true);
 }
 
-double seconds_of(void (*driver)()) {
+double seconds_of(radio_outcome (*driver)()) {
     const auto start = std::chrono::steady_clock::now();
     driver();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

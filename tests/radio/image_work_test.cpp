@@ -203,7 +203,7 @@ class image_work_test : public testing::radio_screen_test {
         const radio_eeprom start = used_radio();
         std::signal(SIGXFSZ, SIG_IGN);
         for (const auto& c : cases) {
-            for (void (*driver)() : {program_radio, erase_radio}) {
+            for (radio_outcome (*driver)() : {program_radio, erase_radio}) {
                 SCOPED_TRACE(std::string(c.name) +
                              (driver == program_radio ? ", program" : ", erase"));
                 new_radio(&start);

@@ -1,0 +1,104 @@
+#include "shell/operation_records.hpp"
+
+#include <span>
+#include <vector>
+
+#include "data/radio_data.hpp"
+#include "files/data_files.hpp"
+#include "files/dialogs.hpp"
+#include "files/paths.hpp"
+#include "link/settings.hpp"
+#include "radio/settings.hpp"
+#include "records/listing.hpp"
+#include "records/outcome_facts.hpp"
+#include "records/record_operation.hpp"
+#include "records/settings.hpp"
+#include "records/sha256.hpp"
+#include "screen/areas.hpp"
+#include "screen/messages.hpp"
+
+namespace trvpg {
+
+known_data_file last_radio_file;
+known_data_file last_network_file;
+
+void reset_operation_records() {
+    last_radio_file = {};
+    last_network_file = {};
+}
+
+namespace {
+
+// The cells of the line beneath a message, after its indent.
+constexpr std::size_t detail_width = area_cells(area_error_detail) - 1;
+
+constexpr const char* not_recorded_lead = "not recorded: ";
+
+std::string digest(const char* bytes, int length) {
+    return sha256_hex(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes),
+                                                    static_cast<std::size_t>(length)));
+}
+
+// A set of radio_data as programming wrote it, named for the set: what was programmed when no
+// file of that kind was loaded or saved in this session.
+data_file_hash as_programmed(const known_data_file& file, const char* name, const char* bytes,
+                             int length) {
+    if (!file.path.empty()) return {file.path, file.sha256};
+    return {name, digest(bytes, length)};
+}
+
+// The data a programming run worked from: the radio and network data files last loaded or
+// saved, or the data itself.
+std::vector<data_file_hash> programmed_data() {
+    return {as_programmed(last_radio_file, "radio data as programmed",
+                          radio_data + serial_data_position(), radio_file_length()),
+            as_programmed(last_network_file, "network data as programmed", radio_data,
+                          network_file_length())};
+}
+
+// "Not recorded: " and the reason, in the line beneath the message: the whole reason when it
+// fits, else its last part (the innermost cause), cut to the line.
+std::string screen_problem(std::string problem) {
+    if (problem.rfind(not_recorded_lead, 0) == 0) problem.erase(0, std::string(not_recorded_lead).size());
+    const std::string lead = "Not recorded: ";
+    std::string text = lead + problem;
+    if (text.size() > detail_width) {
+        const std::size_t cut = problem.rfind(": ");
+        if (cut != std::string::npos) text = lead + problem.substr(cut + 2);
+    }
+    text = printable(text);
+    return text.substr(0, detail_width);
+}
+
+}  // namespace
+
+void remember_data_file(known_data_file& file, const char* extension, const char* bytes,
+                        int length) {
+    // The file the dialog last loaded or saved: the line it kept in data_path, or the file
+    // chosen from the listing that gave that line.
+    const std::string line = data_path;
+    file.path = !chosen_file.empty() && line == chosen_spec ? chosen_file : line + "." + extension;
+    file.sha256 = digest(bytes, length);
+}
+
+const char* programming_operation() {
+    return radio_settings.quick_program ? "quick program" : "program";
+}
+
+std::string record_radio_work(const char* operation, const radio_outcome& outcome) {
+    const std::string name = operation;
+    const bool programming = name == "program" || name == "quick program";
+    // A read replaces the data a radio file had put into radio_data.
+    if (name == "read" && outcome.done()) last_radio_file = {};
+    const operation_facts facts = outcome_facts(
+        operation, outcome,
+        record_port(link_settings.radio_emulator, link_settings.serial_device, serial_port_number),
+        programming ? programmed_data() : std::vector<data_file_hash>{});
+    const std::string problem = record_operation(facts, records_settings);
+    if (problem.empty()) return "";
+    const std::string shown = screen_problem(problem);
+    show_message(shown.c_str(), area_error_detail);
+    return shown;
+}
+
+}  // namespace trvpg
