@@ -22,8 +22,8 @@ std::string record_port(const std::string& radio_emulator, const std::string& se
 // detail is the line beneath that message. An image the outcome does not know stays empty,
 // so that the record says nothing rather than something wrong.
 template <class outcome_type>
-operation_facts outcome_facts(std::string operation, const outcome_type& outcome,
-                              std::string port, std::vector<data_file_hash> data_files) {
+operation_facts outcome_facts(std::string operation, const outcome_type& outcome, std::string port,
+                              std::vector<data_file_hash> data_files) {
     operation_facts facts;
     facts.operation = std::move(operation);
     if (outcome.done())

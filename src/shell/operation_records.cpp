@@ -32,8 +32,6 @@ namespace {
 // The cells of the line beneath a message, after its indent.
 constexpr std::size_t detail_width = area_cells(area_error_detail) - 1;
 
-constexpr const char* not_recorded_lead = "not recorded: ";
-
 std::string digest(const char* bytes, int length) {
     return sha256_hex(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes),
                                                     static_cast<std::size_t>(length)));
@@ -57,17 +55,20 @@ std::vector<data_file_hash> programmed_data() {
 }
 
 // "Not recorded: " and the reason, in the line beneath the message: the whole reason when it
-// fits, else its last part (the innermost cause), cut to the line.
-std::string screen_problem(std::string problem) {
-    if (problem.rfind(not_recorded_lead, 0) == 0) problem.erase(0, std::string(not_recorded_lead).size());
+// fits, else its last part (the innermost cause), cut after the last word that fits.
+std::string screen_problem(const std::string& problem) {
+    const std::string not_recorded = "not recorded: ";
     const std::string lead = "Not recorded: ";
-    std::string text = lead + problem;
-    if (text.size() > detail_width) {
-        const std::size_t cut = problem.rfind(": ");
-        if (cut != std::string::npos) text = lead + problem.substr(cut + 2);
+    std::string reason = printable(
+        problem.rfind(not_recorded, 0) == 0 ? problem.substr(not_recorded.size()) : problem);
+    if (lead.size() + reason.size() > detail_width) {
+        if (const std::size_t cut = reason.rfind(": "); cut != std::string::npos)
+            reason.erase(0, cut + 2);
     }
-    text = printable(text);
-    return text.substr(0, detail_width);
+    const std::string text = lead + reason;
+    if (text.size() <= detail_width) return text;
+    const std::size_t space = text.rfind(' ', detail_width);
+    return text.substr(0, space > lead.size() ? space : detail_width);
 }
 
 }  // namespace
