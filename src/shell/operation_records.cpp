@@ -37,10 +37,10 @@ std::string digest(const char* bytes, int length) {
                                                     static_cast<std::size_t>(length)));
 }
 
-// A set of radio_data as programming wrote it, named for the set: what was programmed when no
-// file of that kind was loaded or saved in this session.
-data_file_hash as_programmed(const known_data_file& file, const char* name, const char* bytes,
-                             int length) {
+// Where one set of radio_data came from: the file of that kind last loaded or saved, else the
+// set itself as programming wrote it, under the name given.
+data_file_hash data_source(const known_data_file& file, const char* name, const char* bytes,
+                           int length) {
     if (!file.path.empty()) return {file.path, file.sha256};
     return {name, digest(bytes, length)};
 }
@@ -48,10 +48,10 @@ data_file_hash as_programmed(const known_data_file& file, const char* name, cons
 // The data a programming run worked from: the radio and network data files last loaded or
 // saved, or the data itself.
 std::vector<data_file_hash> programmed_data() {
-    return {as_programmed(last_radio_file, "radio data as programmed",
-                          radio_data + serial_data_position(), radio_file_length()),
-            as_programmed(last_network_file, "network data as programmed", radio_data,
-                          network_file_length())};
+    return {data_source(last_radio_file, "radio data as programmed",
+                        radio_data + serial_data_position(), radio_file_length()),
+            data_source(last_network_file, "network data as programmed", radio_data,
+                        network_file_length())};
 }
 
 // "Not recorded: " and the reason, in the line beneath the message: the whole reason when it
