@@ -47,7 +47,7 @@ bool load_sample_van() {
     return ok;
 }
 
-void run_driver(benchmark::State& state, void (*driver)(), bool program) {
+void run_driver(benchmark::State& state, radio_outcome (*driver)(), bool program) {
     if (!load_sample_van()) {
         state.SkipWithError("samples not found");
         return;
@@ -95,7 +95,7 @@ long line_chars(const platform::emulated_radio& radio) {
     return radio.counts().host_chars + radio.counts().radio_chars;
 }
 
-double seconds_of(void (*driver)()) {
+double seconds_of(radio_outcome (*driver)()) {
     const auto start = std::chrono::steady_clock::now();
     driver();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -7,14 +7,17 @@
 #include <string>
 
 #include "link/link.hpp"
+#include "radio/operations.hpp"
 #include "radio/progress.hpp"
 
 namespace trvpg {
 
-// Drivers: open the link, make sure a radio answers, check, work, report, close.
-void read_radio();
-void program_radio();
-void erase_radio();
+// Drivers: open the link, make sure a radio answers, check, work, report, close. Each hands
+// back the outcome it showed, for the caller to record; a port that did not open or a radio
+// that did not answer is a link failure with the device and the reason in its detail.
+radio_outcome read_radio();
+radio_outcome program_radio();
+radio_outcome erase_radio();
 
 // Results of the checks below: 0 when the check passed, a negative reason when it did not.
 constexpr std::int16_t check_passed = 0;

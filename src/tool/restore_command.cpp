@@ -13,6 +13,7 @@
 #include "radio/radio.hpp"
 #include "radio/settings.hpp"
 #include "records/listing.hpp"
+#include "records/outcome_facts.hpp"
 #include "records/record_operation.hpp"
 #include "records/sha256.hpp"
 #include "tool/commands.hpp"
@@ -45,17 +46,6 @@ std::string after_restore_failed(const radio_outcome& outcome) {
     return text;
 }
 
-// The port the radio is on, as the bench knows it.
-std::string radio_port() {
-    if (!link_settings.radio_emulator.empty()) return link_settings.radio_emulator;
-    if (!link_settings.serial_device.empty()) return link_settings.serial_device;
-    return serial_port_number == 1 ? "COM2" : "COM1";
-}
-
-std::vector<std::uint8_t> bytes_of(const codeplug_bytes& image) {
-    return {image.begin(), image.end()};
-}
-
 // The restore as the radio saw it, from the link's first answer on.
 int restored(const std::string& path, const codeplug_bytes& image, std::string& out,
              problem_list& problems, operation_facts& facts, const progress_sink& sink) {
@@ -65,11 +55,7 @@ int restored(const std::string& path, const codeplug_bytes& image, std::string& 
         outcome = restore_operation(image, sink);
     }
     link_close();
-    facts.serial = outcome.radio_serial;
-    facts.bytes_written = outcome.written;
-    facts.backup_path = outcome.backup_path;
-    if (outcome.before) facts.image_before = bytes_of(*outcome.before);
-    if (outcome.after) facts.image_after = bytes_of(*outcome.after);
+    facts = outcome_facts(facts.operation, outcome, facts.port, facts.data_files);
     switch (outcome.result) {
         case operation_done:
             out = "restored " + path + " into the radio " + outcome.radio_serial + ", " +
@@ -133,11 +119,11 @@ int restore_image(const std::string& path, std::string& out, problem_list& probl
         problems.push_back({path, 0, codeplug_file_problem(err)});
         return exit_usage;
     }
-    operation_facts facts;
-    facts.operation = "restore";
-    facts.result = "ok";
-    facts.port = radio_port();
-    facts.data_files = {{path, sha256_hex(std::span<const std::uint8_t>(image))}};
+    // The port and the image; what the radio did fills in the rest once it answered.
+    operation_facts facts = outcome_facts(
+        "restore", radio_outcome{},
+        record_port(link_settings.radio_emulator, link_settings.serial_device, serial_port_number),
+        {{path, sha256_hex(std::span<const std::uint8_t>(image))}});
     const int status = restore_through_link(path, image, out, problems, facts, sink);
     const std::string not_recorded = record_operation(facts, records_settings);
     if (!not_recorded.empty())

@@ -218,7 +218,7 @@ struct watching_display : platform::memory_display {
 
 TEST_F(drivers_test, the_terminal_shows_what_a_driver_does_before_the_radio_is_asked) {
     const struct {
-        void (*driver)();
+        radio_outcome (*driver)();
         const char* text;
     } cases[] = {
         {read_radio, "Radio being read"},
@@ -260,7 +260,7 @@ struct bar_watching_display : platform::memory_display {
 
 TEST_F(drivers_test, a_radio_that_does_not_answer_is_named_and_the_bar_shows_while_it_is_awaited) {
     const struct {
-        void (*driver)();
+        radio_outcome (*driver)();
         int operations;
     } cases[] = {
         {read_radio, 176},

@@ -211,7 +211,7 @@ class image_work_test : public testing::radio_screen_test {
         const radio_eeprom start = used_radio();
         std::signal(SIGXFSZ, SIG_IGN);
         for (const auto& c : cases) {
-            for (void (*driver)() : {program_radio, erase_radio}) {
+            for (radio_outcome (*driver)() : {program_radio, erase_radio}) {
                 SCOPED_TRACE(std::string(c.name) +
                              (driver == program_radio ? ", program" : ", erase"));
                 new_radio(&start);
@@ -545,7 +545,7 @@ TEST_F(image_work_test, a_stop_ends_quick_and_whole_runs_after_a_verified_write)
     struct run_case {
         const char* name;
         bool quick;
-        void (*driver)();
+        radio_outcome (*driver)();
         radio_outcome (*operation)(const progress_sink&);
     } const runs[] = {
         {"quick run", true, program_radio, program_operation},
