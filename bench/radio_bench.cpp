@@ -3,7 +3,9 @@
 // characters it put on the line (11 bits each, plus the radio's own turnaround), and the
 // programming run the number of link operations it makes. Quick programming is timed against
 // the whole run and a whole read in the same run: after a change of one channel, and on an
-// erased radio.
+// erased radio. After the change of one channel a quick run is one whole read and the verified
+// writes of the changed bytes: the benchmark fails when it puts more than 1.1 times a whole
+// read's characters on the line (and the program exits with status 1).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -29,7 +31,7 @@ namespace fs = std::filesystem;
 using bench::load_sample_van;
 using bench::samples;
 
-void run_driver(benchmark::State& state, void (*driver)(), bool program) {
+void run_driver(benchmark::State& state, radio_outcome (*driver)(), bool program) {
     if (!load_sample_van()) {
         state.SkipWithError("samples not found");
         return;
@@ -69,7 +71,15 @@ void program_whole_radio(benchmark::State& state) {
     run_driver(state, program_radio, true);
 }
 
-double seconds_of(void (*driver)()) {
+// What a quick run after the change of one channel may cost, in whole reads.
+constexpr double quick_over_read_limit = 1.1;
+bool goal_missed = false;
+
+long line_chars(const platform::emulated_radio& radio) {
+    return radio.counts().host_chars + radio.counts().radio_chars;
+}
+
+double seconds_of(radio_outcome (*driver)()) {
     const auto start = std::chrono::steady_clock::now();
     driver();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -95,6 +105,7 @@ void quick_against_full(benchmark::State& state, bool erased, bool change_channe
         return;
     }
     double read_s = 0, full_s = 0, quick_s = 0;
+    long read_chars = 0, quick_chars = 0;
     platform::radio_eeprom after[2]{};
     for (auto _ : state) {
         if (!erased) {
@@ -103,6 +114,7 @@ void quick_against_full(benchmark::State& state, bool erased, bool change_channe
             platform::emulated_radio radio(image, false);
             link_use_device(&radio);
             read_s = seconds_of(read_radio);
+            read_chars = line_chars(radio);
             link_use_device(nullptr);
         }
         if (change_channel) put_radio_field(6, personality_set, "0299NN");
@@ -112,6 +124,7 @@ void quick_against_full(benchmark::State& state, bool erased, bool change_channe
             link_use_device(&radio);
             radio_settings.quick_program = quick;
             (quick ? quick_s : full_s) = seconds_of(program_radio);
+            if (quick) quick_chars = line_chars(radio);
             radio_settings.quick_program = false;
             link_use_device(nullptr);
             after[quick] = radio.eeprom();
@@ -125,6 +138,15 @@ void quick_against_full(benchmark::State& state, bool erased, bool change_channe
     if (!erased) {
         state.counters["read_s"] = read_s;
         state.counters["quick_over_read"] = quick_s / read_s;
+        const double chars_ratio =
+            static_cast<double>(quick_chars) / static_cast<double>(read_chars);
+        state.counters["quick_chars"] = static_cast<double>(quick_chars);
+        state.counters["read_chars"] = static_cast<double>(read_chars);
+        state.counters["quick_chars_over_read"] = chars_ratio;
+        if (change_channel && chars_ratio > quick_over_read_limit) {
+            state.SkipWithError("a quick run after one channel is more than 1.1 whole reads");
+            goal_missed = true;
+        }
     }
     fs::remove_all(dir);
 }
@@ -143,4 +165,10 @@ BENCHMARK(program_whole_radio)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return goal_missed ? 1 : 0;
+}

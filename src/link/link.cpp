@@ -1,5 +1,7 @@
 #include "link/link.hpp"
 
+#include <csignal>
+#include <cstring>
 #include <memory>
 
 #include "link/settings.hpp"
@@ -42,6 +44,9 @@ bool trace_refused = false;
 
 // The kit's port of link_on_memory_radio while its work runs, else -1.
 int memory_radio_port = -1;
+
+// The signal of a stop request, 0 when none; written by signal handlers.
+volatile std::sig_atomic_t stop_signal = 0;
 
 int port() {
     return memory_radio_port >= 0 ? memory_radio_port : serial_port_number;
@@ -303,7 +308,20 @@ const std::uint8_t* link_reply_data() {
     return reply.data() + 5;
 }
 
+void link_request_stop(int signal) {
+    if (stop_signal == 0) stop_signal = signal;
+}
+
+int link_stop_signal() {
+    return stop_signal;
+}
+
+void link_clear_stop() {
+    stop_signal = 0;
+}
+
 std::int16_t link_connect() {
+    if (stop_signal != 0) return link_stopped;
     if (!kit::serial_is_open(port())) return link_no_answer;
     int deadline = platform::dos_get_time().second + link_connect_seconds;
     if (deadline > 59) deadline -= 60;
@@ -330,22 +348,26 @@ done:
 }
 
 std::int16_t link_read_byte(std::uint16_t address, std::uint8_t& value) {
+    if (stop_signal != 0) return link_stopped;
     return read_bytes(address, 1, &value);
 }
 
 std::int16_t link_read_block(std::uint16_t address, std::uint8_t* eight_bytes) {
+    if (stop_signal != 0) return link_stopped;
     return read_bytes(address, block_length, eight_bytes);
 }
 
 std::int16_t link_write_byte(std::uint16_t address, std::uint8_t value) {
+    if (stop_signal != 0) return link_stopped;
     // A signal that ends the program waits until the byte has been read back, so that the
     // end of a run never comes between a write and the check that it took.
     const platform::ending_signals_held hold;
     link_build_frame(command_write, address, value, 0);
     const std::int16_t r = send_request();
     if (r != link_ok) return r;
+    // The read-back belongs to the write: a stop requested meanwhile waits for it.
     std::uint8_t back = 0;
-    const std::int16_t read = link_read_byte(address, back);
+    const std::int16_t read = read_bytes(address, 1, &back);
     if (read != link_ok) return read;
     return back == value ? link_ok : link_verify_mismatch;
 }
@@ -402,6 +424,8 @@ const char* failure_text(std::int16_t code) {
             return "garbled reply from the radio";
         case link_verify_mismatch:
             return "a written byte did not stick";
+        case link_stopped:
+            return "stopped on request";
         default: {
             const char* text = platform::serial_open_error_text(code);
             return *text ? text : "cannot be opened";
@@ -409,9 +433,8 @@ const char* failure_text(std::int16_t code) {
     }
 }
 
-}  // namespace
-
-std::string link_problem(std::int16_t code, std::size_t max_length) {
+// "NAME: reason" in at most max_length characters.
+std::string device_problem(std::int16_t code, std::size_t max_length) {
     std::string reason = std::string(": ") + failure_text(code);
     if (!usb_driver.empty() && (code == link_no_answer || code == link_timeout)) {
         reason += " (USB driver " + usb_driver + ")";
@@ -421,14 +444,31 @@ std::string link_problem(std::int16_t code, std::size_t max_length) {
         reason += " (group dialout)";
     }
     std::string name = link_device_name();
-    // A name cut to a few characters tells nothing: the reason alone then.
-    constexpr std::size_t shortest_name = 8;
-    if (reason.size() + shortest_name > max_length) return reason.substr(2, max_length);
+    if (reason.size() >= max_length) return reason.substr(2, max_length);
     if (name.size() + reason.size() > max_length) {
         // Keep the end of the name, which tells the devices apart.
         name = ".." + name.substr(name.size() - (max_length - reason.size() - 2));
     }
     return name + reason;
+}
+
+}  // namespace
+
+std::string link_problem(std::int16_t code, std::size_t max_length) {
+    // No answer may come of a configuration line that was not used: the message names it, in
+    // full when there is room ("COM1: no answer from the radio; DURAZ.CFG:3: unknown key x"),
+    // else briefly ("no answer - DURAZ.CFG:3 unused").
+    const std::string& line = link_settings.unused_configuration_line;
+    if (code == link_no_answer && !line.empty()) {
+        const std::string note = "; " + line + ": " + link_settings.unused_configuration_reason;
+        // Room for ": " and a few characters of the device's name besides the reason.
+        constexpr std::size_t name_room = 8;
+        if (note.size() + std::strlen(failure_text(code)) + name_room <= max_length)
+            return device_problem(code, max_length - note.size()) + note;
+        const std::string brief = "no answer - " + line + " unused";
+        if (brief.size() <= max_length) return brief;
+    }
+    return device_problem(code, max_length);
 }
 
 std::string link_trace_problem(std::size_t max_length) {
@@ -487,6 +527,7 @@ void reset_link() {
     lossy_line = false;
     pulses_lost = false;
     trace_refused = false;
+    stop_signal = 0;
     codeplug_image.fill(0);
     link_frame.fill(0);
     reply.fill(0);

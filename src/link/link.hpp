@@ -21,6 +21,7 @@ constexpr std::int16_t link_bad_start = -2;        // reply byte 0 is not frame_
 constexpr std::int16_t link_bad_reply_code = -3;   // reply byte 2 is not reply_code_read
 constexpr std::int16_t link_bad_check = -4;        // reply check byte wrong
 constexpr std::int16_t link_verify_mismatch = -5;  // a written byte read back differently
+constexpr std::int16_t link_stopped = 3;           // a stop was requested before it began
 // Below -100: the port could not be opened (the kit's own codes, passed on unchanged).
 
 // Frame and control bytes.
@@ -82,6 +83,16 @@ std::int16_t link_write_byte(std::uint16_t address, std::uint8_t value);
 std::int16_t link_write_word(std::uint16_t address, std::uint16_t value);
 std::int16_t link_write_bit(std::uint16_t address, int bit, int flag);
 
+// Stopping radio work between two link operations, from a signal handler: once a stop is
+// requested, every read, write and connect that has not begun returns link_stopped, while the
+// one under way runs to its end (a write to its read-back), so that no byte is left half
+// written. The first request's signal is kept; link_open does not clear it.
+// Async-signal-safe.
+void link_request_stop(int signal);
+// The signal of the request, 0 when none was made.
+int link_stop_signal();
+void link_clear_stop();
+
 int get_image_byte(int index);
 int get_image_word(int index);
 int get_image_bit(int index, int bit);
@@ -89,7 +100,7 @@ int get_image_bit(int index, int bit);
 // The device link_open uses or last tried ("/dev/ttyS0", "emulated radio RADIO.IMG").
 std::string link_device_name();
 // "DEVICE: reason" for a failed link operation (link_open's codes included), at most
-// max_length characters.
+// max_length characters; no answer also names the configuration line that was not used.
 std::string link_problem(std::int16_t code, std::size_t max_length);
 
 // "Trace dropped: PATH" (at most max_length characters) when the trace of link_trace could not
@@ -107,8 +118,8 @@ std::int16_t link_on_memory_radio(codeplug_bytes& image, std::int16_t (*work)())
 // Makes link_open use this device instead of the settings (tests, tools); nullptr goes back.
 void link_use_device(platform::serial_device* device);
 
-// Closes the port (before the port number changes) and puts the codeplug copy, the frames and
-// the choice of device back to their start-up values.
+// Closes the port (before the port number changes) and puts the codeplug copy, the frames,
+// the choice of device and the stop request back to their start-up values.
 void reset_link();
 
 }  // namespace trvpg

@@ -24,6 +24,10 @@ struct link_host_settings {
     bool emulator_adapter_lossy = false;
     // The fault the emulated radio is given when it opens, a testing and training aid.
     platform::radio_fault emulator_fault{};
+    // A line of the configuration file that could not be used ("DURAZ.CFG:3") and why
+    // ("unknown key radio_emulater"), for the no-answer message; empty when every line served.
+    std::string unused_configuration_line;
+    std::string unused_configuration_reason;
 };
 
 extern link_host_settings link_settings;

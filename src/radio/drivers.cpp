@@ -46,39 +46,56 @@ void close_radio() {
     if (!trace.empty()) show_message(trace.c_str(), area_error_detail);
 }
 
-// "Radio communication failed", and beneath it the device and what went wrong.
-void fail_on_link(std::int16_t code) {
-    fail(communication_failed);
-    show_message(link_problem(code, reason_width).c_str(), area_error_detail);
-}
-
 // The failure of an operation as the screen shows it: the message, and beneath it the detail.
 void show_failure(const radio_outcome& outcome) {
     fail(outcome.message);
     if (!outcome.detail.empty()) show_message(outcome.detail.c_str(), area_error_detail);
 }
 
+// "Radio communication failed", and beneath it the device and what went wrong: the outcome of
+// a driver that ends before the operation.
+radio_outcome fail_on_link(std::int16_t code) {
+    radio_outcome outcome;
+    outcome.result = operation_link_failed;
+    outcome.message = communication_failed;
+    outcome.link_result = code;
+    outcome.detail = link_problem(code, reason_width);
+    show_failure(outcome);
+    return outcome;
+}
+
 // How every driver begins: the body cleared, the line opened, a radio found. The empty
 // progress bar of the whole operation (of `operations` steps) shows while the link waits for
-// the radio. False when the driver must end (the port is then closed, or was never opened).
-bool open_radio(const char* text, int column, int operations) {
+// the radio. False, with the failure in outcome, when the driver must end (the port is then
+// closed, or was never opened).
+bool open_radio(const char* text, int column, int operations, radio_outcome& outcome) {
     clear_area(area_body);
     clear_area(area_key_labels);
     if (text) write_text_normal(progress_text_row, column, text);
     show_now();
     const std::int16_t r = link_open();
     if (r != link_ok) {
-        fail_on_link(r);
+        outcome = fail_on_link(r);
         return false;
     }
     show_progress(0, operations);
     const std::int16_t answer = link_connect();
     if (answer != link_ok) {
-        fail_on_link(answer);
+        outcome = fail_on_link(answer);
         close_radio();
         return false;
     }
     return true;
+}
+
+// The end of a driver once the operation ran: its message, the port closed.
+radio_outcome report(radio_outcome outcome, const char* done_message, int done_area) {
+    if (outcome.done())
+        show_message(done_message, done_area);
+    else
+        show_failure(outcome);
+    close_radio();
+    return outcome;
 }
 
 }  // namespace
@@ -90,6 +107,18 @@ std::int16_t check_codeplug_state() {
     if (link_read_byte(marker_programmed, b) != link_ok) return check_link_failed;
     if (b == 0) return check_not_programmed;
     return check_passed;
+}
+
+std::int16_t image_codeplug_state(const codeplug_bytes& bytes) {
+    if (bytes[marker_valid] != 0) return check_invalid_eeprom;
+    if (bytes[marker_programmed] == 0) return check_not_programmed;
+    return check_passed;
+}
+
+void decode_image(const codeplug_bytes& bytes) {
+    codeplug_image = bytes;
+    decode_codeplug();
+    put_radio_field(sf_serial_number, serial_set, image_serial_number(bytes).c_str());
 }
 
 std::int16_t read_codeplug() {
@@ -259,19 +288,15 @@ data_problem programming_data_problem() {
     return problem;
 }
 
-void read_radio() {
-    if (!open_radio("Radio being read", work_text_column, codeplug_blocks)) return;
-    const radio_outcome outcome = read_operation(progress_bar());
-    if (outcome.done())
-        show_message("Radio successfully read", area_status);
-    else
-        show_failure(outcome);
-    close_radio();
+radio_outcome read_radio() {
+    radio_outcome outcome;
+    if (!open_radio("Radio being read", work_text_column, codeplug_blocks, outcome)) return outcome;
+    return report(read_operation(progress_bar()), "Radio successfully read", area_status);
 }
 
-void program_radio() {
-    const int whole = program_steps_known();
-    if (!open_radio(nullptr, 0, whole)) return;
+radio_outcome program_radio() {
+    radio_outcome outcome;
+    if (!open_radio(nullptr, 0, program_steps_known(), outcome)) return outcome;
     progress_sink sink = progress_bar();
     // The text appears once the data passed its checks, before the radio is asked anything.
     sink.begin = [](progress_phase phase) {
@@ -279,22 +304,14 @@ void program_radio() {
         write_text_normal(progress_text_row, programming_text_column, "Radio being programmed");
         show_now();
     };
-    const radio_outcome outcome = program_operation(sink);
-    if (outcome.done())
-        show_message("Radio successfully programmed", area_work_done);
-    else
-        show_failure(outcome);
-    close_radio();
+    return report(program_operation(sink), "Radio successfully programmed", area_work_done);
 }
 
-void erase_radio() {
-    if (!open_radio("Radio being erased", work_text_column, erase_steps_known())) return;
-    const radio_outcome outcome = erase_operation(progress_bar());
-    if (outcome.done())
-        show_message("Radio successfully erased", area_work_done);
-    else
-        show_failure(outcome);
-    close_radio();
+radio_outcome erase_radio() {
+    radio_outcome outcome;
+    if (!open_radio("Radio being erased", work_text_column, erase_steps_known(), outcome))
+        return outcome;
+    return report(erase_operation(progress_bar()), "Radio successfully erased", area_work_done);
 }
 
 }  // namespace trvpg

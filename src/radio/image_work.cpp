@@ -33,15 +33,18 @@ std::int16_t read_whole_codeplug(codeplug_bytes& bytes, int before, int whole,
 }
 
 image_outcome write_differences(const codeplug_bytes& now, const codeplug_bytes& wanted, int before,
-                                const progress_sink& sink) {
+                                const progress_sink& sink, after_writes after) {
     std::vector<int> differing;
     for (int a = 0; a < codeplug_size; ++a) {
         if (now[a] != wanted[a]) differing.push_back(a);
     }
-    const int whole = before + static_cast<int>(differing.size()) + codeplug_blocks;
+    const bool read_back = after == after_writes::read_back_whole;
+    const int whole =
+        before + static_cast<int>(differing.size()) + (read_back ? codeplug_blocks : 0);
     sink.start(progress_phase::writing);
     sink.report(before, whole, progress_phase::writing);
     image_outcome outcome;
+    outcome.differing = static_cast<int>(differing.size());
     int done = before;
     for (const int a : differing) {
         outcome.link_result = link_write_byte(static_cast<std::uint16_t>(a), wanted[a]);
@@ -49,6 +52,7 @@ image_outcome write_differences(const codeplug_bytes& now, const codeplug_bytes&
         ++outcome.written;
         sink.report(++done, whole, progress_phase::writing);
     }
+    if (!read_back) return outcome;
     codeplug_bytes back{};
     sink.start(progress_phase::verifying);
     outcome.link_result = read_whole_codeplug(back, done, whole, sink, progress_phase::verifying);
@@ -73,7 +77,7 @@ image_outcome quick_program_codeplug(const codeplug_bytes& now, int before,
     image_outcome outcome;
     outcome.link_result = programmed_image(now, wanted);
     if (outcome.link_result != link_ok) return outcome;
-    return write_differences(now, wanted, before, sink);
+    return write_differences(now, wanted, before, sink, after_writes::trust_verified_writes);
 }
 
 std::string image_serial_number(const codeplug_bytes& bytes) {
@@ -113,7 +117,9 @@ std::int16_t restore_codeplug(const codeplug_bytes& image, restore_report& repor
         if (report.backup_error != 0) return restore_backup_failed;
     }
     report.before = now;
-    report.outcome = write_differences(now, image, codeplug_blocks, sink);
+    // The image comes from elsewhere than this run: the whole radio is read back to confirm it.
+    report.outcome =
+        write_differences(now, image, codeplug_blocks, sink, after_writes::read_back_whole);
     return report.outcome.ok() ? 0 : restore_link_failed;
 }
 

@@ -23,8 +23,22 @@ bool backing_up() {
     return !radio_settings.backup_directory.empty();
 }
 
+// The work ended on a stop request, after outcome.written writes.
+void stopped(radio_outcome& outcome) {
+    outcome.result = operation_stopped;
+    outcome.message = "Radio work stopped";
+    outcome.link_result = link_stopped;
+    outcome.stop_signal = link_stop_signal();
+    outcome.detail = "after " + std::to_string(outcome.written) + " writes";
+    if (outcome.to_write >= 0) outcome.detail += " of " + std::to_string(outcome.to_write);
+}
+
 // The outcome of a failed link operation, with the port and what went wrong beneath it.
 void link_failure(radio_outcome& outcome, std::int16_t code, const char* message) {
+    if (code == link_stopped) {
+        stopped(outcome);
+        return;
+    }
     outcome.result = message == backup_failed ? operation_backup_failed : operation_link_failed;
     outcome.message = message;
     outcome.link_result = code;
@@ -34,7 +48,9 @@ void link_failure(radio_outcome& outcome, std::int16_t code, const char* message
 // A failed check_codeplug_state or check_eeprom: a link failure, shown without a detail line,
 // or the radio's answer.
 void state_failure(radio_outcome& outcome, std::int16_t check) {
-    if (check == check_link_failed) {
+    if (check == check_link_failed && link_stop_signal() != 0) {
+        stopped(outcome);
+    } else if (check == check_link_failed) {
         outcome.result = operation_link_failed;
         outcome.message = communication_failed;
     } else if (check == check_invalid_eeprom) {
@@ -93,6 +109,7 @@ bool back_up(codeplug_bytes& now, int whole, const progress_sink& sink, radio_ou
 void image_written(radio_outcome& outcome, const image_outcome& work,
                    const codeplug_bytes& wanted) {
     outcome.written = work.written;
+    outcome.to_write = work.differing;
     outcome.link_result = work.link_result;
     outcome.differing_address = work.differing_address;
     if (work.link_result != link_ok) {
@@ -109,14 +126,26 @@ void image_written(radio_outcome& outcome, const image_outcome& work,
     }
 }
 
-// The end of a whole programming or erasing run: a link failure, shown without a detail line
-// since the run stops at any operation, or every one of its operations written.
-void whole_run_done(radio_outcome& outcome, std::int16_t result, int operations) {
-    if (result != 0) {
+// A whole programming or erasing run of `operations` link operations after `before` steps,
+// reported to sink: a link failure, shown without a detail line since the run stops at any
+// operation, a stop after the operations done so far, or every one of them written.
+void whole_run(radio_outcome& outcome, int before, int whole, int operations,
+               std::int16_t (*run)(int, int, const progress_sink&), const progress_sink& sink) {
+    int done = 0;
+    progress_sink counting = sink;
+    counting.step = [&](int step, int total, progress_phase phase) {
+        done = step - before;
+        sink.report(step, total, phase);
+    };
+    outcome.to_write = operations;
+    if (run(before, whole, counting) == 0) {
+        outcome.written = operations;
+    } else if (link_stop_signal() != 0) {
+        outcome.written = done;
+        stopped(outcome);
+    } else {
         outcome.result = operation_link_failed;
         outcome.message = communication_failed;
-    } else {
-        outcome.written = operations;
     }
 }
 
@@ -128,23 +157,31 @@ void program_work(int whole, const progress_sink& sink, radio_outcome& outcome) 
     if ((backing_up() || quick) && !back_up(now, whole, sink, outcome)) return;
     if (!quick) {
         sink.start(progress_phase::writing);
-        whole_run_done(outcome,
-                       program_codeplug_within(backing_up() ? codeplug_blocks : 0, whole, sink),
-                       program_operation_count());
+        whole_run(outcome, backing_up() ? codeplug_blocks : 0, whole, program_operation_count(),
+                  program_codeplug_within, sink);
         return;
     }
     codeplug_bytes wanted{};
     if (const std::int16_t r = programmed_image(now, wanted); r != link_ok) {
-        link_failure(outcome, r, communication_failed);
+        // The run on the memory radio refuses its operations too once a stop is requested.
+        link_failure(outcome, link_stop_signal() != 0 ? link_stopped : r, communication_failed);
         return;
     }
-    image_written(outcome, write_differences(now, wanted, codeplug_blocks, sink), wanted);
+    // The radio's bytes were read just now on this line and every write is read back: the
+    // written radio holds wanted without a second whole read.
+    image_written(
+        outcome,
+        write_differences(now, wanted, codeplug_blocks, sink, after_writes::trust_verified_writes),
+        wanted);
 }
 
 }  // namespace
 
 int program_steps_known() {
-    if (radio_settings.quick_program) return 2 * codeplug_blocks;
+    // A quick run's writes are known only once the radio has been read; until then the whole
+    // run's operations stand for them, which they seldom exceed, so that the bar does not fill
+    // with the read and fall back when the writes begin.
+    if (radio_settings.quick_program) return codeplug_blocks + program_operation_count();
     return (backing_up() ? codeplug_blocks : 0) + program_operation_count();
 }
 
@@ -276,8 +313,8 @@ radio_outcome erase_operation(const progress_sink& sink) {
     codeplug_bytes now{};
     if (backing_up() && !back_up(now, whole, sink, outcome)) return outcome;
     sink.start(progress_phase::erasing);
-    whole_run_done(outcome, erase_codeplug_within(backing_up() ? codeplug_blocks : 0, whole, sink),
-                   erase_operation_count());
+    whole_run(outcome, backing_up() ? codeplug_blocks : 0, whole, erase_operation_count(),
+              erase_codeplug_within, sink);
     return outcome;
 }
 

@@ -20,6 +20,9 @@ constexpr std::int16_t operation_data_refused = -4;    // radio_data may not be 
 constexpr std::int16_t operation_other_radio = -5;     // the radio's serial number differs
 constexpr std::int16_t operation_backup_failed = -6;   // nothing written: no backup was made
 constexpr std::int16_t operation_differs = -7;  // the radio reads back unlike what was written
+// A stop was requested (link_request_stop): the work ended between two link operations, after
+// `written` bytes, each of them verified.
+constexpr std::int16_t operation_stopped = -8;
 
 // The width of the detail line on the screen.
 constexpr int outcome_detail_width = 38;
@@ -38,6 +41,8 @@ struct radio_outcome {
     int backup_error = 0;
     std::string backup_path;   // where what the radio held was saved, when it was
     int written = 0;           // bytes written (write operations in a whole programming run)
+    int to_write = -1;         // what the work was to write in all, once that is known
+    int stop_signal = 0;       // the signal of the stop, for operation_stopped
     std::string radio_serial;  // the radio's serial number, when it was read
     // The radio's whole EEPROM before and after the work, where it is known.
     std::optional<codeplug_bytes> before;

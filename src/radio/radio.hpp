@@ -7,14 +7,17 @@
 #include <string>
 
 #include "link/link.hpp"
+#include "radio/operations.hpp"
 #include "radio/progress.hpp"
 
 namespace trvpg {
 
-// Drivers: open the link, make sure a radio answers, check, work, report, close.
-void read_radio();
-void program_radio();
-void erase_radio();
+// Drivers: open the link, make sure a radio answers, check, work, report, close. Each hands
+// back the outcome it showed, for the caller to record; a port that did not open or a radio
+// that did not answer is a link failure with the device and the reason in its detail.
+radio_outcome read_radio();
+radio_outcome program_radio();
+radio_outcome erase_radio();
 
 // Results of the checks below: 0 when the check passed, a negative reason when it did not.
 constexpr std::int16_t check_passed = 0;
@@ -42,6 +45,12 @@ constexpr std::int16_t check_control_character = -1;
 std::int16_t check_codeplug_state();
 // 0 = all 1408 bytes in codeplug_image; otherwise the first failing link_read_block result.
 std::int16_t read_codeplug();
+// The same checks on an image of the whole EEPROM (a backup): check_passed,
+// check_invalid_eeprom or check_not_programmed.
+std::int16_t image_codeplug_state(const codeplug_bytes& bytes);
+// radio_data as a read of a radio holding bytes leaves it: the bytes in codeplug_image,
+// decoded, and the serial number the image holds in serial field 4.
+void decode_image(const codeplug_bytes& bytes);
 // The checks of radio_data before programming. Each may put into detail (when given) what
 // clashes: the item or table row and its values, short enough for the detail line.
 std::int16_t check_required_data(std::string* detail = nullptr);
@@ -94,18 +103,28 @@ struct image_outcome {
     std::int16_t link_result = 0;  // the first failing link operation, 0 when none failed
     int differing_address = -1;    // the first address read back unlike the wanted image
     int written = 0;               // bytes written
+    int differing = -1;            // bytes that differed, to be written; -1 before it is known
     bool ok() const { return link_result == 0 && differing_address < 0; }
 };
 
+// What write_differences does once its writes are done. Each write is read back by the link,
+// so a radio whose bytes were just read holds wanted after them; an image brought from
+// elsewhere is worth a whole read of the radio to compare it with.
+enum class after_writes {
+    trust_verified_writes,  // nothing more
+    read_back_whole,        // the whole codeplug read back and compared with wanted
+};
+
 // Writes into the radio every byte where wanted differs from now (what the radio holds), each
-// with a verified write in address order, then reads the whole codeplug back and compares it
-// with wanted. The sink counts the writes and the read from `before`.
+// with a verified write in address order, then does what `after` says. The sink counts the
+// writes (and the read back) from `before`.
 image_outcome write_differences(const codeplug_bytes& now, const codeplug_bytes& wanted, int before,
-                                const progress_sink& sink);
+                                const progress_sink& sink, after_writes after);
 // The bytes of a radio that holds now after program_codeplug, worked out on an in-memory
 // emulated radio; 0, or the failing result of that run.
 std::int16_t programmed_image(const codeplug_bytes& now, codeplug_bytes& wanted);
-// Programming by write_differences from a whole read of the radio (now) to programmed_image.
+// Programming by write_differences from a whole read of the radio (now), just taken on this
+// line, to programmed_image, trusting the verified writes.
 image_outcome quick_program_codeplug(const codeplug_bytes& now, int before,
                                      const progress_sink& sink);
 

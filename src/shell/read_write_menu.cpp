@@ -12,6 +12,7 @@
 #include "screen/menus.hpp"
 #include "screen/messages.hpp"
 #include "screen/text.hpp"
+#include "shell/operation_records.hpp"
 
 namespace trvpg {
 
@@ -49,6 +50,9 @@ key_code load_radio_data() {
     std::int16_t loaded = 0;
     const key_code key = load_dialog(radio_data + serial_data_position(), radio_file_length(),
                                      radio_file_extension, 1, &loaded, check_radio_file);
+    if (loaded == 1)
+        remember_data_file(last_radio_file, radio_file_extension,
+                           radio_data + serial_data_position(), radio_file_length());
     set_default_serial_data();
     write_text_normal(model_row, model_column, blank_model);
     if (loaded == 1) remember_radio_data();
@@ -62,6 +66,9 @@ key_code load_network_data() {
     std::int16_t loaded = 0;
     const key_code key = load_dialog(radio_data, network_file_length(), network_file_extension,
                                      network_data_loaded == 1, &loaded, check_network_file);
+    if (loaded == 1)
+        remember_data_file(last_network_file, network_file_extension, radio_data,
+                           network_file_length());
     if (network_data_loaded == 0 && loaded == 1) network_data_loaded = 1;
     return key;
 }
@@ -76,7 +83,11 @@ key_code save_radio_data() {
     std::int16_t saved = 0;
     const key_code key = save_dialog(radio_data + serial_data_position(), radio_file_length(),
                                      radio_file_extension, &saved, nullptr);
-    if (saved == 1) remember_radio_data();
+    if (saved == 1) {
+        remember_radio_data();
+        remember_data_file(last_radio_file, radio_file_extension,
+                           radio_data + serial_data_position(), radio_file_length());
+    }
     return key;
 }
 
@@ -105,12 +116,12 @@ key_code read_write_menu() {
                 break;
             }
             case key_f6:
-                read_radio();
+                record_radio_work("read", read_radio());
                 discard_typed_keys();
                 show_menu(read_write_menu_def);
                 break;
             case key_f7:
-                program_radio();
+                record_radio_work(programming_operation(), program_radio());
                 discard_typed_keys();
                 show_menu(read_write_menu_def);
                 break;
@@ -126,7 +137,7 @@ key_code read_write_menu() {
                 } else if (answer == key_letter && (ch == 'Y' || ch == 'y')) {
                     // The letter itself: an extended key whose scan code reads as 'Y'
                     // (Shift-F6) is no answer.
-                    erase_radio();
+                    record_radio_work("erase", erase_radio());
                     discard_typed_keys();
                     show_menu(read_write_menu_def);
                 }

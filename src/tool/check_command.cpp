@@ -96,7 +96,9 @@ int check_files(const std::vector<std::string>& files, problem_list& problems) {
                 }
                 break;
             case data_kind::none:
-                problems.push_back({f, 0, "not a radio (.BMR) or network (.BMN) data file"});
+                problems.push_back({f, 0,
+                                    "not a radio (.BMR) or network (.BMN) data file or an "
+                                    "EEPROM image (.IMG)"});
                 return exit_usage;
         }
     }
@@ -111,7 +113,10 @@ namespace {
 
 std::function<int()> setup_check(CLI::App& command) {
     auto files = std::make_shared<std::vector<std::string>>();
-    command.add_option("FILE", *files, "radio (.BMR) and network (.BMN) data files")->required();
+    command
+        .add_option("FILE", *files,
+                    "radio (.BMR) and network (.BMN) data files, EEPROM images (.IMG)")
+        ->required();
     return [files] {
         problem_list problems;
         const int status = check_files(*files, problems);

@@ -12,8 +12,10 @@
 #include "forms/checks.hpp"
 #include "forms/form.hpp"
 #include "forms/tables.hpp"
+#include "link/codeplug_file.hpp"
 #include "print/listing.hpp"
 #include "print/output.hpp"
+#include "radio/radio.hpp"
 #include "tool/tool.hpp"
 
 namespace trvpg {
@@ -38,11 +40,18 @@ int set_position(data_kind kind) {
     return kind == data_kind::radio ? serial_data_position() : 0;
 }
 
+constexpr const char* image_extension = ".IMG";
+
 }  // namespace
+
+bool is_image_path(const std::string& path) {
+    return ends_with(upper(path), image_extension);
+}
 
 data_kind data_kind_of(const std::string& path) {
     const std::string name = upper(path);
     if (ends_with(name, std::string(".") + radio_file_extension)) return data_kind::radio;
+    if (is_image_path(path)) return data_kind::radio;
     if (ends_with(name, std::string(".") + network_file_extension)) return data_kind::network;
     return data_kind::none;
 }
@@ -71,7 +80,34 @@ void start_tool_session() {
     reset_listing();
 }
 
+bool load_image_bytes(const std::string& path, codeplug_bytes& bytes, problem_list& problems) {
+    if (const int err = load_codeplug_file(path, bytes); err != 0) {
+        std::string text = codeplug_file_problem(err);
+        if (err == codeplug_file_wrong_size)
+            text += ": an EEPROM image is exactly " + std::to_string(codeplug_size) + " bytes";
+        problems.push_back({path, 0, text});
+        return false;
+    }
+    switch (image_codeplug_state(bytes)) {
+        case check_invalid_eeprom:
+            problems.push_back({path, 0, "Invalid Eeprom: byte 0 of the image is not 0"});
+            return false;
+        case check_not_programmed:
+            problems.push_back(
+                {path, 0, "Radio not programmed: the image is of an erased radio (byte 10 is 0)"});
+            return false;
+        default:
+            return true;
+    }
+}
+
 bool load_data_file(const std::string& path, data_kind kind, problem_list& problems) {
+    if (kind == data_kind::radio && is_image_path(path)) {
+        codeplug_bytes bytes{};
+        if (!load_image_bytes(path, bytes, problems)) return false;
+        decode_image(bytes);
+        return true;
+    }
     const int length = file_length(kind);
     std::vector<char> image(static_cast<std::size_t>(length), ' ');
     const file_status status = load_named_file(path.c_str(), image.data(), length);
@@ -91,6 +127,11 @@ bool load_data_file(const std::string& path, data_kind kind, problem_list& probl
 }
 
 bool save_data_file(const std::string& path, data_kind kind, problem_list& problems) {
+    // An image is what a radio's EEPROM holds, never the bytes of a data file.
+    if (is_image_path(path)) {
+        problems.push_back({path, 0, "the output must be a .BMR or .BMN data file"});
+        return false;
+    }
     char check[2];
     if (kind == data_kind::radio) {
         compute_check_character(check_radio_data, radio_data, serial_data_position(), check);

@@ -2,8 +2,12 @@
 #include <CLI/CLI.hpp>
 #include <memory>
 
+#include "data/field_text.hpp"
+#include "data/fields.hpp"
+#include "data/radio_data.hpp"
 #include "forms/form.hpp"
 #include "forms/tables.hpp"
+#include "radio/radio.hpp"
 #include "tool/commands.hpp"
 #include "tool/form_text.hpp"
 
@@ -38,10 +42,30 @@ std::vector<data_piece> pieces_of(const text_section& s) {
     return out;
 }
 
-std::vector<data_piece> pieces_of_file(const std::string& path, data_kind kind,
-                                       problem_list& problems, bool& ok) {
+// A radio data file compared with an image of the radio (base): the radio as programming the
+// file into it would leave it, read back, so that only what programming changes differs. The
+// serial number stays the file's, which programming does not write but requires to match.
+bool load_as_programmed(const std::string& path, const codeplug_bytes& base,
+                        problem_list& problems) {
+    if (!load_data_file(path, data_kind::radio, problems)) return false;
+    const std::string serial_number = serial(sf_serial_number);
+    codeplug_bytes programmed{};
+    if (programmed_image(base, programmed) != link_ok) {
+        problems.push_back({path, 0, "cannot be worked out as programmed into the image"});
+        return false;
+    }
     start_tool_session();
-    ok = load_data_file(path, kind, problems);
+    decode_image(programmed);
+    put_radio_field(sf_serial_number, serial_set, serial_number.c_str());
+    return true;
+}
+
+std::vector<data_piece> pieces_of_file(const std::string& path, data_kind kind,
+                                       problem_list& problems, bool& ok,
+                                       const codeplug_bytes* image_beside) {
+    start_tool_session();
+    ok = image_beside ? load_as_programmed(path, *image_beside, problems)
+                      : load_data_file(path, kind, problems);
     if (!ok) return {};
     return data_pieces(kind);
 }
@@ -72,13 +96,23 @@ int diff_files(const std::string& a, const std::string& b, std::string& out,
                problem_list& problems) {
     const data_kind kind = data_kind_of(a);
     if (kind == data_kind::none || data_kind_of(b) != kind) {
-        problems.push_back({b, 0, "compare two radio (.BMR) or two network (.BMN) data files"});
+        problems.push_back({b, 0,
+                            "compare two radio (.BMR) or two network (.BMN) data files, or radio "
+                            "data files and EEPROM images (.IMG)"});
         return exit_usage;
     }
+    // A data file beside an image is compared as programming it into that radio leaves it.
+    codeplug_bytes image{};
+    const bool a_image = is_image_path(a);
+    const bool b_image = is_image_path(b);
+    if (a_image != b_image && !load_image_bytes(a_image ? a : b, image, problems))
+        return exit_usage;
     bool ok_a = false;
     bool ok_b = false;
-    const std::vector<data_piece> first = pieces_of_file(a, kind, problems, ok_a);
-    const std::vector<data_piece> second = pieces_of_file(b, kind, problems, ok_b);
+    const std::vector<data_piece> first =
+        pieces_of_file(a, kind, problems, ok_a, b_image && !a_image ? &image : nullptr);
+    const std::vector<data_piece> second =
+        pieces_of_file(b, kind, problems, ok_b, a_image && !b_image ? &image : nullptr);
     if (!ok_a || !ok_b) return exit_usage;
     out = differing_pieces(first, second);
     return out.empty() ? exit_ok : exit_problem;
@@ -92,8 +126,12 @@ std::function<int()> setup_diff(CLI::App& command) {
         std::string b;
     };
     auto o = std::make_shared<options>();
-    command.add_option("A", o->a, "the first data file")->required();
-    command.add_option("B", o->b, "the second data file, of the same kind")->required();
+    command.add_option("A", o->a, "the first data file or EEPROM image")->required();
+    command
+        .add_option("B", o->b,
+                    "the second data file, of the same kind; beside an image, a radio data "
+                    "file is compared as programming it into that radio would leave it")
+        ->required();
     return [o] {
         problem_list problems;
         std::string out;

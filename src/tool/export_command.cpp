@@ -11,7 +11,8 @@ int export_file(const std::string& path, std::string& text, problem_list& proble
     start_tool_session();
     const data_kind kind = data_kind_of(path);
     if (kind == data_kind::none) {
-        problems.push_back({path, 0, "not a radio (.BMR) or network (.BMN) data file"});
+        problems.push_back(
+            {path, 0, "not a radio (.BMR) or network (.BMN) data file or an EEPROM image (.IMG)"});
         return exit_usage;
     }
     if (!load_data_file(path, kind, problems)) return exit_problem;
@@ -28,7 +29,7 @@ std::function<int()> setup_export(CLI::App& command) {
         std::string output;
     };
     auto o = std::make_shared<options>();
-    command.add_option("FILE", o->file, "FILE.BMR or FILE.BMN")->required();
+    command.add_option("FILE", o->file, "FILE.BMR, FILE.BMN or IMAGE.IMG")->required();
     command.add_option("-o,--output", o->output, "the text file to write (standard output)");
     return [o] {
         problem_list problems;

@@ -17,6 +17,7 @@
 #include "tool/commands.hpp"
 #include "tool/progress_line.hpp"
 #include "tool/radio_options.hpp"
+#include "tool/stop_signals.hpp"
 
 namespace trvpg {
 
@@ -117,6 +118,16 @@ std::string differences(const radio_outcome& outcome) {
     return text;
 }
 
+// Work that a signal stopped between two writes: how far it got, in the problems and the
+// record, and the exit status of the signal.
+int stopped(const char* command, const char* what, const radio_outcome& outcome,
+            operation_facts& facts, problem_list& problems) {
+    facts.result = "stopped";
+    facts.detail = stopped_text(what, outcome);
+    problems.push_back({command, 0, facts.detail});
+    return stopped_status(outcome.stop_signal);
+}
+
 // The work of a radio subcommand on the open line, recorded whatever its end once the line
 // was tried: work gives the exit status and fills the facts.
 template <typename work_on_line>
@@ -197,9 +208,15 @@ int program_radio_from(const radio_choice& choice, const std::string& radio_file
         program_name, choice, radio_file, network_file, serial_number, out, problems,
         [&](operation_facts& facts) {
             bool changing = false;
-            const radio_outcome outcome = program_operation(noting_changes(sink, changing));
+            radio_outcome outcome;
+            {
+                const radio_stop_signals stop;
+                outcome = program_operation(noting_changes(sink, changing));
+            }
             close_radio_line(program_name, problems);
             add_outcome(facts, outcome);
+            if (outcome.result == operation_stopped)
+                return stopped(program_name, "programming", outcome, facts, problems);
             if (!outcome.done()) {
                 problems.push_back(
                     {program_name, 0,
@@ -255,9 +272,14 @@ int erase_radio_of(const radio_choice& choice, const std::string& serial_number,
     return recorded_work(erase_name, facts, out, problems, [&] {
         bool changing = false;
         radio_outcome outcome = serial_number_operation();
-        if (outcome.done()) outcome = erase_operation(noting_changes(sink, changing));
+        if (outcome.done()) {
+            const radio_stop_signals stop;
+            outcome = erase_operation(noting_changes(sink, changing));
+        }
         close_radio_line(erase_name, problems);
         add_outcome(facts, outcome);
+        if (outcome.result == operation_stopped)
+            return stopped(erase_name, "erasing", outcome, facts, problems);
         if (!outcome.done()) {
             problems.push_back({erase_name, 0,
                                 refusal(outcome, changing, "; nothing erased",

@@ -9,6 +9,7 @@
 #include "link/settings.hpp"
 #include "radio/settings.hpp"
 #include "records/listing.hpp"
+#include "records/outcome_facts.hpp"
 #include "records/sha256.hpp"
 #include "tool/commands.hpp"
 
@@ -22,32 +23,6 @@ constexpr std::size_t serial_number_length = 12;
 
 std::string link_reason(std::int16_t code) {
     return link_problem(code, reason_width);
-}
-
-// The result of an outcome in a word or two, as the record keeps it.
-const char* result_word(std::int16_t result) {
-    switch (result) {
-        case operation_done:
-            return "ok";
-        case operation_invalid_eeprom:
-            return "invalid eeprom";
-        case operation_not_programmed:
-            return "not programmed";
-        case operation_data_refused:
-            return "data refused";
-        case operation_other_radio:
-            return "other radio";
-        case operation_backup_failed:
-            return "backup failed";
-        case operation_differs:
-            return "differs";
-        default:
-            return "failed";
-    }
-}
-
-std::vector<std::uint8_t> bytes_of(const codeplug_bytes& image) {
-    return {image.begin(), image.end()};
 }
 
 }  // namespace
@@ -132,28 +107,15 @@ bool open_radio_line(const char* command, operation_facts& facts, problem_list& 
     return false;
 }
 
-std::string chosen_radio_port() {
-    if (!link_settings.radio_emulator.empty()) return link_settings.radio_emulator;
-    if (!link_settings.serial_device.empty()) return link_settings.serial_device;
-    return serial_port_number == 1 ? "COM2" : "COM1";
-}
-
 operation_facts facts_of(const std::string& operation) {
-    operation_facts facts;
-    facts.operation = operation;
-    facts.result = "ok";
-    facts.port = chosen_radio_port();
-    return facts;
+    return outcome_facts(
+        operation, radio_outcome{},
+        record_port(link_settings.radio_emulator, link_settings.serial_device, serial_port_number),
+        {});
 }
 
 void add_outcome(operation_facts& facts, const radio_outcome& outcome) {
-    facts.result = result_word(outcome.result);
-    if (!outcome.done()) facts.detail = outcome_problem(outcome);
-    facts.serial = outcome.radio_serial;
-    facts.bytes_written = outcome.written;
-    facts.backup_path = outcome.backup_path;
-    if (outcome.before) facts.image_before = bytes_of(*outcome.before);
-    if (outcome.after) facts.image_after = bytes_of(*outcome.after);
+    facts = outcome_facts(facts.operation, outcome, facts.port, facts.data_files);
 }
 
 void add_data_file(operation_facts& facts, const std::string& path) {

@@ -45,14 +45,9 @@ bool open_radio_line(const char* command, operation_facts& facts, problem_list& 
 // not change the exit status.
 void close_radio_line(const char* command, problem_list& problems);
 
-// The port the radio is on, as the bench knows it: the emulated radio's image, the serial
-// device, or COM1/COM2.
-std::string chosen_radio_port();
-
 // The record of an operation on the chosen radio, before it starts: its name, "ok", the port.
 operation_facts facts_of(const std::string& operation);
-// What the outcome tells the record: the result in a word or two, the reason, the radio's
-// serial number, the bytes written, the images before and after, the backup.
+// What the outcome tells the record (outcome_facts), the port and data files kept.
 void add_outcome(operation_facts& facts, const radio_outcome& outcome);
 // The data file path with the digest of its bytes, when it can be read.
 void add_data_file(operation_facts& facts, const std::string& path);

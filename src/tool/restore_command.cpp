@@ -12,11 +12,13 @@
 #include "radio/radio.hpp"
 #include "radio/settings.hpp"
 #include "records/listing.hpp"
+#include "records/outcome_facts.hpp"
 #include "records/record_operation.hpp"
 #include "records/sha256.hpp"
 #include "tool/commands.hpp"
 #include "tool/progress_line.hpp"
 #include "tool/radio_options.hpp"
+#include "tool/stop_signals.hpp"
 
 namespace trvpg {
 
@@ -31,26 +33,29 @@ std::string hex_address(int address) {
 }
 
 std::string after_restore_failed(const radio_outcome& outcome) {
+    std::string text;
     if (outcome.differing_address >= 0)
-        return "the radio reads back unlike the image at address " +
+        text = "the radio reads back unlike the image at address " +
                hex_address(outcome.differing_address);
-    return link_problem(outcome.link_result, problem_width);
-}
-
-std::vector<std::uint8_t> bytes_of(const codeplug_bytes& image) {
-    return {image.begin(), image.end()};
+    else
+        text =
+            std::string(outcome.message) + ": " + link_problem(outcome.link_result, problem_width);
+    if (!outcome.backup_path.empty())
+        text += "; the radio held before this run what " + outcome.backup_path +
+                " holds: trvpg-tool restore " + outcome.backup_path + " puts it back";
+    return text;
 }
 
 // The restore as the radio saw it, from the link's first answer on.
 int restored(const std::string& path, const codeplug_bytes& image, std::string& out,
              problem_list& problems, operation_facts& facts, const progress_sink& sink) {
-    const radio_outcome outcome = restore_operation(image, sink);
+    radio_outcome outcome;
+    {
+        const radio_stop_signals stop;
+        outcome = restore_operation(image, sink);
+    }
     link_close();
-    facts.serial = outcome.radio_serial;
-    facts.bytes_written = outcome.written;
-    facts.backup_path = outcome.backup_path;
-    if (outcome.before) facts.image_before = bytes_of(*outcome.before);
-    if (outcome.after) facts.image_after = bytes_of(*outcome.after);
+    facts = outcome_facts(facts.operation, outcome, facts.port, facts.data_files);
     switch (outcome.result) {
         case operation_done:
             out = "restored " + path + " into the radio " + outcome.radio_serial + ", " +
@@ -70,6 +75,11 @@ int restored(const std::string& path, const codeplug_bytes& image, std::string& 
                            "; nothing written";
             problems.push_back({radio_settings.backup_directory, 0, facts.detail});
             return exit_problem;
+        case operation_stopped:
+            facts.result = "stopped";
+            facts.detail = stopped_text("restore", outcome);
+            problems.push_back({path, 0, facts.detail});
+            return stopped_status(outcome.stop_signal);
         default:
             facts.result = "failed";
             facts.detail = "restore failed: " + after_restore_failed(outcome);
@@ -109,11 +119,11 @@ int restore_image(const std::string& path, std::string& out, problem_list& probl
         problems.push_back({path, 0, codeplug_file_problem(err)});
         return exit_usage;
     }
-    operation_facts facts;
-    facts.operation = "restore";
-    facts.result = "ok";
-    facts.port = chosen_radio_port();
-    facts.data_files = {{path, sha256_hex(std::span<const std::uint8_t>(image))}};
+    // The port and the image; what the radio did fills in the rest once it answered.
+    operation_facts facts = outcome_facts(
+        "restore", radio_outcome{},
+        record_port(link_settings.radio_emulator, link_settings.serial_device, serial_port_number),
+        {{path, sha256_hex(std::span<const std::uint8_t>(image))}});
     const int status = restore_through_link(path, image, out, problems, facts, sink);
     const std::string not_recorded = record_operation(facts, records_settings);
     if (!not_recorded.empty())

@@ -41,16 +41,16 @@ int show_files(const std::vector<std::string>& files, bool printer, std::string&
         std::string& slot = kind == data_kind::radio ? radio : network;
         if (kind == data_kind::none || !slot.empty()) {
             problems.push_back({f, 0,
-                                "give one radio data file (.BMR), one network data file "
-                                "(.BMN), or one of each"});
+                                "give one radio data file (.BMR) or EEPROM image (.IMG), one "
+                                "network data file (.BMN), or one of each"});
             return exit_usage;
         }
         slot = f;
     }
     if (!radio.empty() && !load_data_file(radio, data_kind::radio, problems)) return exit_problem;
     // As the program lists a radio data file it has loaded: the serial-number identity is
-    // the defaults', not the file's.
-    if (!radio.empty()) set_default_serial_data();
+    // the defaults', not the file's. An image holds the radio's own, as a read shows it.
+    if (!radio.empty() && !is_image_path(radio)) set_default_serial_data();
     if (!network.empty() && !load_data_file(network, data_kind::network, problems))
         return exit_problem;
 
@@ -78,8 +78,8 @@ std::function<int()> setup_show(CLI::App& command) {
     };
     auto o = std::make_shared<options>();
     // Two positionals, so that the usage line shows what the command takes.
-    command.add_option("FILE", o->file, "FILE.BMR, or NETWORK.BMN")->required();
-    command.add_option("NETWORK.BMN", o->network, "the network data listed after FILE.BMR");
+    command.add_option("FILE", o->file, "FILE.BMR or IMAGE.IMG, or NETWORK.BMN")->required();
+    command.add_option("NETWORK.BMN", o->network, "the network data listed after the radio's");
     command.add_flag("--printer", o->printer,
                      "as sent to the printer: a form feed and the heading with time and date "
                      "before each page");

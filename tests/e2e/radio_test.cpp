@@ -116,5 +116,28 @@ TEST(Radio, APortThatDoesNotOpenSaysWhy) {
     EXPECT_EQ(s.cell(3, 42).bg, green);  // highlighted like the error above it
 }
 
+TEST(Radio, AFailureToRecordShowsBeneathTheMessageAndTheNextOperationRecords) {
+    terminal_session s({},
+                       on_demo_radio("radio_emulator RADIO.IMG fast\nrecords missing/records.db"));
+    ASSERT_TRUE(reach_read_write_menu(s));
+    s.send_key("kf6");
+    ASSERT_TRUE(s.wait_for_text(3, 42, "Not recorded: ", 20000)) << s.screen_text();
+    EXPECT_EQ(s.text_at(2, 42, 23), "Radio successfully read") << s.screen_text();
+    const std::string beneath = s.text_at(3, 42, 38);
+    EXPECT_EQ(beneath, "Not recorded: unable to open database ") << beneath;
+
+    const std::string records = s.directory() + "/missing/records.db";
+    std::filesystem::create_directory(s.directory() + "/missing");
+    s.send_key("kf6");
+    ASSERT_TRUE(s.wait_until(
+        [&] {
+            return std::filesystem::exists(records) &&
+                   s.text_at(2, 42, 23) == "Radio successfully read" &&
+                   s.row_text(3).find("Not recorded") == std::string::npos;
+        },
+        20000))
+        << s.screen_text();
+}
+
 }  // namespace
 }  // namespace trvpg::e2e

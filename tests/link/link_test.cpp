@@ -654,16 +654,51 @@ TEST(link_open_test, failure_names_the_device_and_reason_within_the_width) {
               "..32R_A1234-if00-port0: no such device");
     // A port refused for its permissions names the group whose members may open it; the
     // device name gives way to the reason where both do not fit.
-    EXPECT_EQ(link_problem(platform::serial_permission, 38), "permission denied (group dialout)");
+    EXPECT_EQ(link_problem(platform::serial_permission, 38),
+              "..0: permission denied (group dialout)");
     EXPECT_EQ(link_problem(platform::serial_permission, 200),
               link_settings.serial_device + ": permission denied (group dialout)");
     // An emulated radio's image is a file of the user's own: no group to join.
     link_settings.serial_device.clear();
-    link_settings.radio_emulator = "/tmp/trvpg-no-such-radio.img";
+    link_settings.radio_emulator = "/trvpg-no-such-directory/radio.img";
     if (link_open() == link_ok) link_close();
     EXPECT_EQ(link_problem(platform::serial_permission, 200),
               link_device_name() + ": permission denied");
     testing::reset_link_globals();
+}
+
+// A configuration line that was not used may be why the radio does not answer: the message
+// names it in full where there is room, briefly in area 12's width, and only for no answer.
+TEST(link_open_test, no_answer_names_the_configuration_line_not_used) {
+    testing::reset_link_globals();
+    link_settings.serial_device = "/dev/ttyUSB0";
+    EXPECT_EQ(link_problem(link_no_answer, 38), "/dev/ttyUSB0: no answer from the radio");
+    link_settings.unused_configuration_line = "DURAZ.CFG:3";
+    link_settings.unused_configuration_reason = "unknown key radio_emulater";
+    const struct {
+        std::int16_t code;
+        std::size_t width;
+        const char* text;
+    } cases[] = {
+        {link_no_answer, 200,
+         "/dev/ttyUSB0: no answer from the radio; DURAZ.CFG:3: unknown key radio_emulater"},
+        {link_no_answer, 75,
+         "..tyUSB0: no answer from the radio; DURAZ.CFG:3: unknown key radio_emulater"},
+        {link_no_answer, 38, "no answer - DURAZ.CFG:3 unused"},
+        {link_no_answer, 30, "no answer - DURAZ.CFG:3 unused"},
+        {link_no_answer, 72, "no answer - DURAZ.CFG:3 unused"},
+        {link_no_answer, 29, "..0: no answer from the radio"},
+        {link_timeout, 200, "/dev/ttyUSB0: the radio stopped answering"},
+        {link_bad_check, 200, "/dev/ttyUSB0: garbled reply from the radio"},
+        {platform::serial_no_device, 200, "/dev/ttyUSB0: no such device"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = link_problem(c.code, c.width);
+        EXPECT_EQ(text, c.text) << c.width;
+        EXPECT_LE(text.size(), c.width);
+    }
+    testing::reset_link_globals();
+    EXPECT_EQ(link_problem(link_no_answer, 200), "/dev/ttyS0: no answer from the radio");
 }
 
 }  // namespace

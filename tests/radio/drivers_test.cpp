@@ -218,7 +218,7 @@ struct watching_display : platform::memory_display {
 
 TEST_F(drivers_test, the_terminal_shows_what_a_driver_does_before_the_radio_is_asked) {
     const struct {
-        void (*driver)();
+        radio_outcome (*driver)();
         const char* text;
     } cases[] = {
         {read_radio, "Radio being read"},
@@ -260,7 +260,7 @@ struct bar_watching_display : platform::memory_display {
 
 TEST_F(drivers_test, a_radio_that_does_not_answer_is_named_and_the_bar_shows_while_it_is_awaited) {
     const struct {
-        void (*driver)();
+        radio_outcome (*driver)();
         int operations;
     } cases[] = {
         {read_radio, 176},
@@ -290,6 +290,18 @@ TEST_F(drivers_test, a_radio_that_does_not_answer_is_named_and_the_bar_shows_whi
             return v.first.find(empty_bar) != std::string::npos && v.second.empty();
         });
         EXPECT_NE(bar, screen.shown.end()) << "no bar on the terminal before the failure";
+    }
+}
+
+TEST_F(drivers_test, no_answer_points_at_the_configuration_line_that_was_not_used) {
+    link_settings.unused_configuration_line = "DURAZ.CFG:3";
+    link_settings.unused_configuration_reason = "unknown key radio_emulater";
+    for (auto* driver : {read_radio, program_radio, erase_radio}) {
+        radio->set_fault({radio_fault_kind::no_answer, 0});
+        driver();
+        EXPECT_EQ(trimmed(message_at(2)), "Radio communication failed");
+        EXPECT_EQ(trimmed(message_at(3)), "no answer - DURAZ.CFG:3 unused");
+        expect_closed();
     }
 }
 

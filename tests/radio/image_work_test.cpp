@@ -21,6 +21,7 @@
 #include "link/link.hpp"
 #include "link/settings.hpp"
 #include "platform/serial.hpp"
+#include "radio/operations.hpp"
 #include "radio/radio.hpp"
 #include "radio/settings.hpp"
 #include "support/radio_fixture.hpp"
@@ -113,6 +114,13 @@ class image_work_test : public testing::radio_screen_test {
             n += f.command == 8;
         return n;
     }
+    // Reads of a whole block of eight bytes: those of whole reads of the radio.
+    int block_read_count() const {
+        int n = 0;
+        for (const auto& f : radio->frames())
+            n += f.command == 7 && f.data == block_length;
+        return n;
+    }
     std::string make_backups() {
         const std::string path = dir.file("backups");
         fs::create_directory(path);
@@ -138,7 +146,7 @@ class image_work_test : public testing::radio_screen_test {
         const radio_eeprom start = used_radio();
         std::signal(SIGXFSZ, SIG_IGN);
         for (const auto& c : cases) {
-            for (void (*driver)() : {program_radio, erase_radio}) {
+            for (radio_outcome (*driver)() : {program_radio, erase_radio}) {
                 SCOPED_TRACE(std::string(c.name) +
                              (driver == program_radio ? ", program" : ", erase"));
                 new_radio(&start);
@@ -192,8 +200,9 @@ TEST_F(image_work_test, quick_programming_leaves_what_the_whole_run_leaves) {
             int differing = 0;
             for (int a = 0; a < codeplug_size; ++a)
                 differing += start[a] != full[a];
-            // One verified write for each byte that changes, nothing else.
+            // One verified write for each byte that changes, nothing else, and one whole read.
             EXPECT_EQ(write_count(), differing);
+            EXPECT_EQ(block_read_count(), codeplug_blocks);
         }
         other = same;
     }
@@ -204,8 +213,24 @@ TEST_F(image_work_test, a_quick_run_on_a_radio_that_holds_the_data_writes_nothin
     radio->reset_counts();
     programmed_from(same, true);
     EXPECT_EQ(write_count(), 0);
-    // The bar of the two whole reads.
-    EXPECT_NE(row_text(14).find("352 of 352"), std::string::npos) << row_text(14);
+    EXPECT_EQ(block_read_count(), codeplug_blocks);
+    // The bar of the one whole read.
+    EXPECT_NE(row_text(14).find("176 of 176"), std::string::npos) << row_text(14);
+}
+
+TEST_F(image_work_test, a_quick_run_reads_the_radio_afresh_after_an_earlier_read) {
+    const radio_eeprom same = programmed_from(used_radio(), false);
+    // The radio read while it held the data, then changed behind the program's back.
+    new_radio(&same);
+    read_radio();
+    ASSERT_EQ(result_line(), "Radio successfully read");
+    testing::set_bench_radio();
+    radio_eeprom changed = same;
+    for (int a = 0x0100; a < 0x0140; ++a)
+        changed[a] = static_cast<std::uint8_t>(changed[a] ^ 0x5A);
+    const radio_eeprom full = programmed_from(changed, false);
+    ASSERT_NE(full, changed) << "programming writes none of the changed bytes";
+    EXPECT_EQ(programmed_from(changed, true), full);
 }
 
 // A fault at each of a spread of exchanges through the run, the stall points and reply faults
@@ -283,7 +308,8 @@ TEST_F(image_work_test, a_byte_that_reads_back_unlike_the_wanted_image_is_named)
     told[0x0300] = wanted[0x0300];
     ASSERT_EQ(link_open(), link_ok);
     ASSERT_EQ(link_connect(), link_ok);
-    const image_outcome outcome = write_differences(told, wanted, 0, progress_bar());
+    const image_outcome outcome =
+        write_differences(told, wanted, 0, progress_bar(), after_writes::read_back_whole);
     link_close();
     EXPECT_EQ(outcome.link_result, link_ok);
     EXPECT_EQ(outcome.differing_address, 0x0300);
@@ -445,6 +471,99 @@ TEST_F(image_work_test, a_failed_restore_leaves_each_byte_old_or_new) {
                 break;
             }
         }
+    }
+}
+
+TEST_F(image_work_test, a_stop_ends_quick_and_whole_runs_after_a_verified_write) {
+    const std::string backups = make_backups();
+    const radio_eeprom old_image = used_radio();
+    struct run_case {
+        const char* name;
+        bool quick;
+        radio_outcome (*driver)();
+        radio_outcome (*operation)(const progress_sink&);
+    } const runs[] = {
+        {"quick run", true, program_radio, program_operation},
+        {"whole run", false, program_radio, program_operation},
+        {"erasing", false, erase_radio, erase_operation},
+    };
+    for (const run_case& run : runs) {
+        SCOPED_TRACE(run.name);
+        const bool quick = run.quick;
+        radio_settings.quick_program = quick;
+        new_radio(&old_image);
+        run.driver();
+        ASSERT_NE(result_line().find("successfully"), std::string::npos) << result_line();
+        const radio_eeprom new_image = image_file();
+        const int writes = write_count();
+        ASSERT_GT(writes, 2);
+        std::vector<int> stops{0, 1, 2, writes - 1, writes};
+        for (int n = 3; n < writes - 1; n += 1 + writes / 12)
+            stops.push_back(n);
+        for (const int n : stops) {
+            SCOPED_TRACE("stop during write " + std::to_string(n) + " of " +
+                         std::to_string(writes));
+            link_clear_stop();
+            ASSERT_TRUE(platform::write_radio_image(image_path, old_image));
+            radio = std::make_unique<testing::radio_acting_at_write>(
+                image_path, n, [] { link_request_stop(SIGINT); });
+            link_use_device(radio.get());
+            ASSERT_EQ(link_open(), link_ok);
+            // The signal may come before the radio has been asked anything.
+            const std::int16_t connected = link_connect();
+            const radio_outcome outcome =
+                connected == link_ok ? run.operation(no_progress) : radio_outcome{};
+            link_close();
+            const auto& frames = radio->frames();
+            EXPECT_EQ(write_count(), n);
+            if (n == writes) {
+                // A stop during the last write finds the work done.
+                EXPECT_TRUE(outcome.done()) << outcome.message;
+                EXPECT_EQ(image_file(), new_image);
+            } else if (n > 0) {
+                ASSERT_EQ(connected, link_ok);
+                EXPECT_EQ(outcome.result, operation_stopped) << outcome.message;
+                EXPECT_EQ(outcome.stop_signal, SIGINT);
+                if (quick) {
+                    EXPECT_EQ(outcome.written, n);
+                }
+                // The write under way when the stop came was read back before the run ended.
+                const auto last = std::find_if(frames.rbegin(), frames.rend(), [](const auto& f) {
+                    return f.command == command_write;
+                });
+                ASSERT_NE(last, frames.rend());
+                ASSERT_NE(last, frames.rbegin());
+                const platform::radio_frame& read_back = *std::prev(last);
+                EXPECT_EQ(read_back, (platform::radio_frame{command_read, last->address, 1}));
+            }
+            const radio_eeprom now = image_file();
+            if (quick) {
+                for (int a = 0; a < codeplug_size; ++a) {
+                    if (now[a] != old_image[a] && now[a] != new_image[a]) {
+                        ADD_FAILURE() << "address " << a << " holds " << int{now[a]};
+                        break;
+                    }
+                }
+            }
+            if (n == 0) {
+                EXPECT_EQ(now, old_image);
+            }
+            if (n == 0 || outcome.backup_path.empty()) continue;
+
+            // The backup named in the outcome gives the old image back.
+            link_clear_stop();
+            codeplug_bytes backup{};
+            ASSERT_EQ(load_codeplug_file(outcome.backup_path, backup), 0);
+            new_radio(nullptr);
+            ASSERT_EQ(link_open(), link_ok);
+            ASSERT_EQ(link_connect(), link_ok);
+            const radio_outcome restored = restore_operation(backup, no_progress);
+            link_close();
+            EXPECT_TRUE(restored.done()) << restored.message << " " << restored.detail;
+            EXPECT_EQ(image_file(), old_image);
+        }
+        link_clear_stop();
+        radio_settings.quick_program = false;
     }
 }
 

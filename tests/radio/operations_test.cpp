@@ -70,15 +70,20 @@ class operations_test : public testing::radio_screen_test {
             n += f.command == 8;
         return n;
     }
-    // The steps count up to the whole, each in the phase begun last.
+    // The steps count up to the whole, each in the phase begun last, and the share of the
+    // whole done never falls back, even where the whole becomes known only on the way.
     void expect_steps_to_the_end() const {
         ASSERT_FALSE(told.steps.empty());
         int done = 0;
+        int total = 1;
         for (const auto& s : told.steps) {
             EXPECT_GE(s.done, done);
             EXPECT_LE(s.done, s.total);
+            EXPECT_GE(static_cast<long>(s.done) * total, static_cast<long>(done) * s.total)
+                << s.done << " of " << s.total << " after " << done << " of " << total;
             EXPECT_TRUE(s.in_phase_begun) << phase_name(s.in) << " " << s.done;
             done = s.done;
+            total = s.total;
         }
         EXPECT_EQ(told.steps.back().done, told.steps.back().total);
     }
@@ -112,7 +117,7 @@ TEST_F(operations_test, each_operation_reports_its_phases_and_outcome_without_a_
         {"quick run",
          true,
          false,
-         {phase::checking, phase::reading, phase::writing, phase::verifying},
+         {phase::checking, phase::reading, phase::writing},
          {phase::checking, phase::erasing}},
     };
     for (const auto& s : settings) {

@@ -23,6 +23,7 @@ for file in RADIO.IMG VAN01.BMR NATIONAL.BMN REGIONAL.BMN; do
 done
 same "$top/help/TRVPG011.HLP" "$demo/TRVPG011.HLP" || fail "first run: help text not copied"
 grep -qx 'radio_emulator RADIO.IMG' "$demo/DURAZ.CFG" || fail "DURAZ.CFG names no emulated radio"
+grep -qx 'records records.db' "$demo/DURAZ.CFG" || fail "DURAZ.CFG keeps no records"
 
 # A programmed radio, an edited and a new data file, a help text gone: the second run keeps
 # the first three and brings the help text back.

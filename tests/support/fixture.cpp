@@ -23,6 +23,7 @@
 #include "screen/areas.hpp"
 #include "screen/keys.hpp"
 #include "screen/messages.hpp"
+#include "shell/operation_records.hpp"
 
 namespace trvpg::testing {
 
@@ -34,6 +35,7 @@ void reset_file_globals() {
     reset_link_settings();
     reset_radio_settings();
     reset_records_settings();
+    reset_operation_records();
     reset_help();
     reset_installed_help_directory();
     platform::reset_dos_files();

@@ -76,6 +76,22 @@ void radio_screen_test::new_radio(const platform::radio_eeprom* image) {
     link_use_device(radio.get());
 }
 
+radio_acting_at_write::radio_acting_at_write(const std::string& path, int nth,
+                                             std::function<void()> act)
+    : emulated_radio(path, true), nth_(nth), act_(std::move(act)) {
+    log_frames(true);
+}
+
+int radio_acting_at_write::line(int which) {
+    for (; seen_ < frames().size(); ++seen_)
+        writes_ += frames()[seen_].command == command_write;
+    if (!acted_ && writes_ >= nth_) {
+        acted_ = true;
+        act_();
+    }
+    return emulated_radio::line(which);
+}
+
 platform::radio_eeprom radio_screen_test::image_file() {
     platform::radio_eeprom image{};
     EXPECT_TRUE(platform::read_radio_image(image_path, image));

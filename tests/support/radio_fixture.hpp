@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,24 @@ struct stepping_clock : platform::dos_clock {
         return t;
     }
     platform::dos_date date() override { return {1992, 9, 24}; }
+};
+
+// An unpaced emulated radio on an image file that runs act once, while it takes the command
+// frame of its nth write (at once for 0): what a signal arriving in the middle of that write
+// would do. Frames are logged.
+class radio_acting_at_write : public platform::emulated_radio {
+  public:
+    radio_acting_at_write(const std::string& path, int nth, std::function<void()> act);
+    int line(int which) override;
+    // The write frames taken so far.
+    int writes() const { return writes_; }
+
+  private:
+    int nth_;
+    std::function<void()> act_;
+    std::size_t seen_ = 0;
+    int writes_ = 0;
+    bool acted_ = false;
 };
 
 // Puts the link's globals back to their start-up values.

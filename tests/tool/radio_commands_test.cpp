@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -486,7 +487,7 @@ TEST_F(radio_commands_test, each_run_on_the_radio_is_recorded_and_a_failed_recor
         rows.push_back(line);
     ASSERT_EQ(rows.size(), 5u) << listed.out;
     const char* wanted[] = {"\"quick program\",\"ok\"", "\"verify\",\"ok\"",
-                            "\"erase\",\"other radio\"", "\"read\",\"ok\""};
+                            "\"erase\",\"Serial Number Inconsistancy\"", "\"read\",\"ok\""};
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_NE(rows[i + 1].find(wanted[i]), std::string::npos) << rows[i + 1];
         EXPECT_NE(rows[i + 1].find("\"TOOL.IMG\""), std::string::npos) << rows[i + 1];
@@ -502,6 +503,36 @@ TEST_F(radio_commands_test, each_run_on_the_radio_is_recorded_and_a_failed_recor
     EXPECT_EQ(erased.status, 0) << erased.err;
     EXPECT_NE(erased.err.find("nowhere/at/all.db"), std::string::npos) << erased.err;
     EXPECT_EQ(tool_radio()[10], 0);
+}
+
+TEST_F(radio_commands_test, a_signal_ends_programming_and_erasing_after_a_verified_write) {
+    radio_choice choice;
+    choice.config = dir.file("DURAZ.CFG");
+    const radio_eeprom start = used_radio();
+    for (const bool erasing : {false, true}) {
+        SCOPED_TRACE(erasing ? "erase" : "program");
+        set_tool_radio(start);
+        testing::radio_acting_at_write radio(tool_image, 5, [] { std::raise(SIGTERM); });
+        link_use_device(&radio);
+        std::string out;
+        problem_list problems;
+        const int status =
+            erasing ? erase_radio_of(choice, radio_serial, true, out, problems)
+                    : program_radio_from(choice, dir.file("VAN01.BMR"), dir.file("NATIONAL.BMN"),
+                                         radio_serial, out, problems);
+        link_use_device(nullptr);
+        EXPECT_EQ(status, 128 + SIGTERM);
+        EXPECT_EQ(radio.writes(), 5);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_NE(problem_text(problems[0])
+                      .find(std::string(erasing ? "erasing" : "programming") +
+                            " stopped by SIGTERM after "),
+                  std::string::npos)
+            << problem_text(problems[0]);
+        struct sigaction now {};
+        sigaction(SIGTERM, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_DFL);
+    }
 }
 
 TEST_F(radio_commands_test, the_command_line_conventions) {

@@ -3,13 +3,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
+#include "link/link.hpp"
 #include "platform/serial_emulator.hpp"
 #include "support/fixture.hpp"
+#include "support/radio_fixture.hpp"
 #include "support/scratch.hpp"
 #include "tool/commands.hpp"
 
@@ -49,6 +52,17 @@ class restore_test : public ::testing::Test {
         image[0] = 0;
         return image;
     }
+    // The directory holds one backup, of the erased radio that the restore wrote over.
+    static void expect_one_erased_backup_in(const std::string& directory) {
+        int files = 0;
+        for (const auto& e : fs::directory_iterator(directory)) {
+            ++files;
+            radio_eeprom kept{};
+            EXPECT_TRUE(platform::read_radio_image(e.path().string(), kept));
+            EXPECT_EQ(kept, platform::radio_erased_image());
+        }
+        EXPECT_EQ(files, 1) << directory;
+    }
     int run_restore(const std::string& arguments, std::string& err) {
         const std::string command =
             std::string(TRVPG_TOOL_BINARY) + " restore " + arguments + " 2>restore.err >/dev/null";
@@ -72,14 +86,7 @@ TEST_F(restore_test, an_erased_radio_gets_its_backup_back) {
     EXPECT_EQ(radio_now(), backup);
     EXPECT_NE(out.find("restored VAN.IMG into the radio TR8400123456"), std::string::npos) << out;
     EXPECT_NE(out.find("saved in backups/TR8400123456-"), std::string::npos) << out;
-    int files = 0;
-    for (const auto& e : fs::directory_iterator("backups")) {
-        ++files;
-        radio_eeprom kept{};
-        EXPECT_TRUE(platform::read_radio_image(e.path().string(), kept));
-        EXPECT_EQ(kept, platform::radio_erased_image());
-    }
-    EXPECT_EQ(files, 1);
+    expect_one_erased_backup_in("backups");
 }
 
 TEST_F(restore_test, the_binary_refuses_another_radio_and_files_that_are_no_image) {
@@ -160,6 +167,90 @@ TEST_F(restore_test, the_binary_ends_in_the_message_of_each_fault_of_the_emulate
             EXPECT_EQ(mixed, 0);
         }
     }
+}
+
+// The backup directory is the rest of its line, spaces and all.
+TEST_F(restore_test, the_backup_lands_in_a_directory_with_a_space_in_its_name) {
+    fs::create_directory("my backups");
+    std::ofstream("DURAZ.CFG", std::ios::trunc) << "radio_emulator RADIO.IMG fast\r\n"
+                                                   "backup_directory my backups \r\n";
+    ASSERT_TRUE(platform::write_radio_image("VAN.IMG", backup_image()));
+    ASSERT_TRUE(platform::write_radio_image("RADIO.IMG", platform::radio_erased_image()));
+    std::string err;
+    EXPECT_EQ(run_restore("VAN.IMG", err), exit_ok) << err;
+    EXPECT_EQ(radio_now(), backup_image());
+    expect_one_erased_backup_in("my backups");
+    EXPECT_FALSE(fs::exists("my"));
+    EXPECT_TRUE(fs::is_empty("backups"));
+}
+
+TEST_F(restore_test, a_signal_ends_the_restore_after_a_verified_write_and_names_the_backup) {
+    const radio_eeprom backup = backup_image();
+    const radio_eeprom erased = platform::radio_erased_image();
+    ASSERT_TRUE(platform::write_radio_image("VAN.IMG", backup));
+    int differing = 0;
+    for (std::size_t a = 0; a < backup.size(); ++a)
+        differing += backup[a] != erased[a];
+    for (const auto& [sig, sig_name] : {std::pair{SIGINT, "SIGINT"}, std::pair{SIGTERM, "SIGTERM"},
+                                        std::pair{SIGHUP, "SIGHUP"}}) {
+        SCOPED_TRACE(sig_name);
+        fs::remove_all("backups");
+        fs::create_directory("backups");
+        ASSERT_TRUE(platform::write_radio_image("RADIO.IMG", erased));
+        testing::radio_acting_at_write radio(dir + "/RADIO.IMG", 5, [sig] { std::raise(sig); });
+        link_use_device(&radio);
+        std::string out;
+        problem_list problems;
+        EXPECT_EQ(restore_image("VAN.IMG", out, problems), 128 + sig);
+        link_use_device(nullptr);
+        EXPECT_EQ(radio.writes(), 5);
+        ASSERT_EQ(problems.size(), 1u);
+        const std::string text = problem_text(problems[0]);
+        std::vector<fs::path> kept(fs::directory_iterator("backups"), fs::directory_iterator{});
+        ASSERT_EQ(kept.size(), 1u);
+        const std::string name = "backups/" + kept[0].filename().string();
+        EXPECT_EQ(text, "VAN.IMG: restore stopped by " + std::string(sig_name) + " after 5 of " +
+                            std::to_string(differing) +
+                            " writes, each one verified; the radio held before this run what " +
+                            name + " holds: trvpg-tool restore " + name + " puts it back");
+        // Each byte is the radio's old one or the image's, and the handlers are put back.
+        const radio_eeprom now = radio_now();
+        for (std::size_t a = 0; a < now.size(); ++a)
+            ASSERT_TRUE(now[a] == erased[a] || now[a] == backup[a]) << a;
+        struct sigaction now_action {};
+        sigaction(sig, nullptr, &now_action);
+        EXPECT_EQ(now_action.sa_handler, SIG_DFL);
+        EXPECT_EQ(link_stop_signal(), 0);
+
+        // The named backup gives the radio's bytes back.
+        EXPECT_EQ(restore_image(name, out, problems), exit_ok) << problem_text(problems.back());
+        EXPECT_EQ(radio_now(), erased);
+    }
+}
+
+TEST_F(restore_test, a_radio_that_stops_answering_mid_run_keeps_its_backup_named) {
+    ASSERT_TRUE(platform::write_radio_image("VAN.IMG", backup_image()));
+    ASSERT_TRUE(platform::write_radio_image("RADIO.IMG", platform::radio_erased_image()));
+    platform::emulated_radio radio(dir + "/RADIO.IMG", true);
+    // Past the serial number and the whole read, among the writes.
+    radio.set_fault(
+        {platform::radio_fault_kind::stall, 12 + 176 + 10, 0, platform::radio_stall_point::reply});
+    link_use_device(&radio);
+    std::string out;
+    problem_list problems;
+    EXPECT_EQ(restore_image("VAN.IMG", out, problems), exit_problem);
+    link_use_device(nullptr);
+    ASSERT_EQ(problems.size(), 1u);
+    std::vector<fs::path> kept(fs::directory_iterator("backups"), fs::directory_iterator{});
+    ASSERT_EQ(kept.size(), 1u);
+    const std::string name = "backups/" + kept[0].filename().string();
+    EXPECT_EQ(problem_text(problems[0]),
+              "VAN.IMG: restore failed: Radio communication failed: emulated radio " + dir +
+                  "/RADIO.IMG: the radio stopped answering; the radio held before this run what " +
+                  name + " holds: trvpg-tool restore " + name + " puts it back");
+    radio_eeprom kept_bytes{};
+    ASSERT_TRUE(platform::read_radio_image(name, kept_bytes));
+    EXPECT_EQ(kept_bytes, platform::radio_erased_image());
 }
 
 }  // namespace
