@@ -15,12 +15,6 @@ namespace trvpg {
 
 namespace {
 
-// One comparable piece of a section: an option state, a value, or a table row.
-struct piece {
-    std::string name;
-    std::string text;
-};
-
 std::string row_text(const std::vector<std::string>& row) {
     std::string text;
     for (const std::string& cell : row) {
@@ -30,8 +24,8 @@ std::string row_text(const std::vector<std::string>& row) {
     return text;
 }
 
-std::vector<piece> pieces_of(const text_section& s) {
-    std::vector<piece> out;
+std::vector<data_piece> pieces_of(const text_section& s) {
+    std::vector<data_piece> out;
     const form_def& form = form_for_number(s.form);
     for (const text_item& t : s.items) {
         const std::string label = std::string("[") + s.name + "] " + form.items[t.item].label;
@@ -66,21 +60,37 @@ bool load_as_programmed(const std::string& path, const codeplug_bytes& base,
     return true;
 }
 
-std::vector<piece> pieces_of_file(const std::string& path, data_kind kind, problem_list& problems,
-                                  bool& ok, const codeplug_bytes* image_beside) {
+std::vector<data_piece> pieces_of_file(const std::string& path, data_kind kind,
+                                       problem_list& problems, bool& ok,
+                                       const codeplug_bytes* image_beside) {
     start_tool_session();
     ok = image_beside ? load_as_programmed(path, *image_beside, problems)
                       : load_data_file(path, kind, problems);
-    std::vector<piece> out;
-    if (!ok) return out;
+    if (!ok) return {};
+    return data_pieces(kind);
+}
+
+}  // namespace
+
+std::vector<data_piece> data_pieces(data_kind kind) {
+    std::vector<data_piece> out;
     for (const text_section& s : sections_from_data(kind)) {
-        const std::vector<piece> more = pieces_of(s);
+        const std::vector<data_piece> more = pieces_of(s);
         out.insert(out.end(), more.begin(), more.end());
     }
     return out;
 }
 
-}  // namespace
+std::string differing_pieces(const std::vector<data_piece>& first,
+                             const std::vector<data_piece>& second) {
+    std::string out;
+    for (std::size_t i = 0; i < first.size() && i < second.size(); ++i) {
+        if (first[i].text == second[i].text) continue;
+        const auto shown = [](const std::string& t) { return t.empty() ? "(no row)" : t; };
+        out += first[i].name + ": " + shown(first[i].text) + " | " + shown(second[i].text) + "\n";
+    }
+    return out;
+}
 
 int diff_files(const std::string& a, const std::string& b, std::string& out,
                problem_list& problems) {
@@ -99,17 +109,12 @@ int diff_files(const std::string& a, const std::string& b, std::string& out,
         return exit_usage;
     bool ok_a = false;
     bool ok_b = false;
-    const std::vector<piece> first =
+    const std::vector<data_piece> first =
         pieces_of_file(a, kind, problems, ok_a, b_image && !a_image ? &image : nullptr);
-    const std::vector<piece> second =
+    const std::vector<data_piece> second =
         pieces_of_file(b, kind, problems, ok_b, a_image && !b_image ? &image : nullptr);
     if (!ok_a || !ok_b) return exit_usage;
-    out.clear();
-    for (std::size_t i = 0; i < first.size() && i < second.size(); ++i) {
-        if (first[i].text == second[i].text) continue;
-        const auto shown = [](const std::string& t) { return t.empty() ? "(no row)" : t; };
-        out += first[i].name + ": " + shown(first[i].text) + " | " + shown(second[i].text) + "\n";
-    }
+    out = differing_pieces(first, second);
     return out.empty() ? exit_ok : exit_problem;
 }
 
