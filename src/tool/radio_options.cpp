@@ -92,12 +92,12 @@ bool take_serial_number(const std::string& given, std::string& serial, problem_l
 
 bool open_radio_line(const char* command, operation_facts& facts, problem_list& problems) {
     std::int16_t r = link_open();
-    facts.result = "no link";
     if (r == link_ok) {
         r = link_connect();
-        facts.result = "no answer";
         if (r != link_ok) link_close();
     }
+    // A record's result is the message the screen shows for the same failure.
+    facts.result = "Radio communication failed";
     if (r == link_ok) {
         facts.result = "ok";
         return true;

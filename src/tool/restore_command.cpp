@@ -25,6 +25,8 @@ namespace trvpg {
 namespace {
 
 constexpr std::size_t problem_width = 200;
+// A record's result is the message the screen would show, as the program records it.
+constexpr const char* communication_failed_text = "Radio communication failed";
 
 std::string hex_address(int address) {
     char text[16];
@@ -64,13 +66,11 @@ int restored(const std::string& path, const codeplug_bytes& image, std::string& 
                 out += "what the radio held is saved in " + outcome.backup_path + "\n";
             return exit_ok;
         case operation_other_radio:
-            facts.result = "other radio";
             facts.detail = "the image is of the radio " + image_serial_number(image) +
                            ", the radio is " + outcome.radio_serial + "; nothing written";
             problems.push_back({path, 0, facts.detail});
             return exit_problem;
         case operation_backup_failed:
-            facts.result = "backup failed";
             facts.detail = "backup failed: " + codeplug_file_problem(outcome.backup_error) +
                            "; nothing written";
             problems.push_back({radio_settings.backup_directory, 0, facts.detail});
@@ -81,7 +81,6 @@ int restored(const std::string& path, const codeplug_bytes& image, std::string& 
             problems.push_back({path, 0, facts.detail});
             return stopped_status(outcome.stop_signal);
         default:
-            facts.result = "failed";
             facts.detail = "restore failed: " + after_restore_failed(outcome);
             problems.push_back({path, 0, facts.detail});
             return exit_problem;
@@ -93,14 +92,14 @@ int restore_through_link(const std::string& path, const codeplug_bytes& image, s
                          problem_list& problems, operation_facts& facts,
                          const progress_sink& sink) {
     if (const std::int16_t opened = link_open(); opened != link_ok) {
-        facts.result = "no link";
+        facts.result = communication_failed_text;
         facts.detail = link_problem(opened, problem_width);
         problems.push_back({path, 0, facts.detail});
         return exit_problem;
     }
     if (const std::int16_t answer = link_connect(); answer != link_ok) {
         link_close();
-        facts.result = "no answer";
+        facts.result = communication_failed_text;
         facts.detail = link_problem(answer, problem_width);
         problems.push_back({path, 0, facts.detail});
         return exit_problem;

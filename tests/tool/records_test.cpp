@@ -109,7 +109,7 @@ TEST_F(records_tool_test, a_refused_restore_is_recorded_with_its_reason) {
     EXPECT_EQ(restore_image("OTHER.IMG", out, problems), exit_problem);
     const auto records = recorded();
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].result, "other radio");
+    EXPECT_EQ(records[0].result, "Serial Number Inconsistancy");
     EXPECT_EQ(records[0].detail,
               "the image is of the radio TR8400999999, the radio is TR8400123456; nothing "
               "written");
