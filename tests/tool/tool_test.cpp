@@ -403,7 +403,7 @@ TEST_F(tool_test, bad_text_is_refused_with_its_line) {
         const char* what;
         std::string text;
         int line;
-        const char* message;
+        std::string message;
     };
     const bad_text cases[] = {
         {"not TOML", "[serial\n\"Radio Model Number\" = 1\n", 1, "not TOML"},
@@ -419,7 +419,8 @@ TEST_F(tool_test, bad_text_is_refused_with_its_line) {
         {"a table with more rows than it holds",
          van.substr(0, rows_at) + eleven + "]\n" + van.substr(rows_end), access_rows,
          "Access Authorisation: 11 rows; the table holds 1 to 10"},
-        {"a NUL byte", with_nul, registration, "a NUL character is not text"},
+        {"a NUL byte", with_nul, registration,
+         "NUL byte at line " + std::to_string(registration)},
         {"a byte beyond ASCII",
          std::string(van).replace(van.find("\"Registration INFO\""), 0, "# caf\xC3\xA9\n"),
          registration, "only ASCII text is read"},
