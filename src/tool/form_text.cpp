@@ -288,8 +288,7 @@ void read_rows(reader& in, int number, int table, const toml::node& node,
             bool known = false;
             for (int c = 1; c <= def.columns; ++c)
                 known = known || key.str() == cell_of(table, c).heading;
-            if (!known)
-                in.add(line_of(value), row_name + ": unknown column " + key_text(key));
+            if (!known) in.add(line_of(value), row_name + ": unknown column " + key_text(key));
         }
         for (int c = 1; c <= def.columns; ++c) {
             const table_cell& cell = cell_of(table, c);
@@ -321,8 +320,7 @@ void read_values(reader& in, const form_item& it, const toml::node& node,
         bool known = false;
         for (int f = it.first; f <= it.last; ++f)
             known = known || key.str() == field_key(it, f);
-        if (!known)
-            in.add(line_of(value), label + ": unknown field " + key_text(key));
+        if (!known) in.add(line_of(value), label + ": unknown field " + key_text(key));
     }
     for (int f = it.first; f <= it.last; ++f) {
         const std::string key = field_key(it, f);
@@ -408,8 +406,7 @@ void read_section(reader& in, const section_def& section, const toml::table& roo
         for (int i = 1; i <= form.count; ++i)
             known = known || key.str() == form.items[i].label;
         if (!known)
-            in.add(line_of(value),
-                   "unknown label " + key_text(key) + " in [" + section.name + "]");
+            in.add(line_of(value), "unknown label " + key_text(key) + " in [" + section.name + "]");
     }
     for (int i = 1; i <= form.count; ++i) {
         const toml::node* value = items->get(form.items[i].label);
@@ -584,8 +581,7 @@ void check_table(checker& out, int form, int item, int table) {
             // upper; for the group addresses at IDENT, the second of the pair.
             const int same_as = result.duplicate() ? same_row_above(table, r, c, text) : 0;
             const bool only_duplicate = (result.refusals & ~refused_duplicate) == 0;
-            if (only_duplicate &&
-                (same_as == 0 || (table == table_group_addresses && c == 1)))
+            if (only_duplicate && (same_as == 0 || (table == table_group_addresses && c == 1)))
                 continue;
             out.add(form, item, r, name + ": " + cell_refusal_text(result, cell, same_as));
         }
@@ -681,9 +677,10 @@ bool data_from_toml(const std::string& text, const std::string& name, data_kind 
     if (outside != text.end()) {
         const int line = 1 + static_cast<int>(std::count(text.begin(), outside, '\n'));
         problems.push_back({name, line,
-                            *outside == '\0' ? "NUL byte at line " + std::to_string(line)
-                                             : "only ASCII text is read (a byte beyond it at line " +
-                                                   std::to_string(line) + ")"});
+                            *outside == '\0'
+                                ? "NUL byte at line " + std::to_string(line)
+                                : "only ASCII text is read (a byte beyond it at line " +
+                                      std::to_string(line) + ")"});
         return false;
     }
     toml::table root;
@@ -712,7 +709,12 @@ bool data_from_toml(const std::string& text, const std::string& name, data_kind 
     // The items the text gave are checked even when others are wrong, so that every problem
     // of the file is told at once.
     check_forms(kind, name, &in.lines, problems, &in.unread);
-    if (problems.size() != before) return false;
+    if (problems.size() != before) {
+        // In the order of the text, as one reads it to mend it.
+        std::stable_sort(problems.begin() + static_cast<long>(before), problems.end(),
+                         [](const problem& a, const problem& b) { return a.line < b.line; });
+        return false;
+    }
     forms_to_data(kind);
     return true;
 }
