@@ -576,10 +576,11 @@ TEST_F(tool_test, show_is_the_printed_listing) {
     platform::set_clock(nullptr);
 }
 
-// The binary's exit status and what it wrote to standard output.
-int run(const std::string& arguments, std::string& out) {
-    const std::string command = std::string(TRVPG_TOOL_BINARY) + " " + arguments + " 2>/dev/null";
-    std::FILE* pipe = ::popen(command.c_str(), "r");
+// The shell command's exit status, with what it wrote to standard output and to standard
+// error (kept in err_path meanwhile).
+int run_shell(const std::string& command, const std::string& err_path, std::string& out,
+              std::string& err) {
+    std::FILE* pipe = ::popen(("{ " + command + "; } 2>" + err_path).c_str(), "r");
     if (pipe == nullptr) return -1;
     out.clear();
     char buffer[4096];
@@ -587,7 +588,14 @@ int run(const std::string& arguments, std::string& out) {
     while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
         out.append(buffer, got);
     const int status = ::pclose(pipe);
+    err = read_file(err_path);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The binary's exit status and what it wrote to standard output.
+int run(const std::string& arguments, std::string& out) {
+    std::string err;
+    return run_shell(std::string(TRVPG_TOOL_BINARY) + " " + arguments, "/dev/null", out, err);
 }
 
 TEST_F(tool_test, the_binary_exits_0_1_or_2) {
@@ -658,22 +666,6 @@ std::string unsafe_part(const std::string& text) {
         i += static_cast<std::size_t>(more);
     }
     return "";
-}
-
-// The shell command's exit status, with what it wrote to standard output and to standard
-// error (kept in err_path meanwhile).
-int run_shell(const std::string& command, const std::string& err_path, std::string& out,
-              std::string& err) {
-    std::FILE* pipe = ::popen(("{ " + command + "; } 2>" + err_path).c_str(), "r");
-    if (pipe == nullptr) return -1;
-    out.clear();
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, got);
-    const int status = ::pclose(pipe);
-    err = read_file(err_path);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST_F(tool_test, control_bytes_of_a_data_file_reach_no_output_raw) {
