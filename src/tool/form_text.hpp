@@ -51,7 +51,9 @@ using text_line_map = std::map<std::tuple<int, int, int>, int>;
 using text_item_set = std::set<std::pair<int, int>>;
 
 // Reads the TOML text into the forms and, when every value passes the forms' checks, into
-// radio_data. false with every problem listed (radio_data is then not to be saved).
+// radio_data. false with every problem listed in the order of the text, the values of the
+// items it could read checked even when others are wrong (radio_data is then not to be
+// saved). A string's characters U+0001 to U+00FF are the bytes of their codes.
 bool data_from_toml(const std::string& text, const std::string& name, data_kind kind,
                     problem_list& problems);
 
