@@ -13,6 +13,7 @@
 #include "link/settings.hpp"
 #include "platform/dos.hpp"
 #include "platform/dos_files.hpp"
+#include "platform/text_escape.hpp"
 #include "print/settings.hpp"
 #include "radio/settings.hpp"
 #include "records/settings.hpp"
@@ -219,9 +220,9 @@ std::string map_drive(std::string_view raw) {
         return "";
     }
     return std::string("drive ")
-        .append(quoted_value(letter))
+        .append(platform::shown_value(letter))
         .append(" ")
-        .append(quoted_value(path))
+        .append(platform::shown_value(path))
         .append(": ")
         .append(drive_problems.back().reason);
 }
@@ -251,7 +252,7 @@ std::string line_text(std::string_view raw) {
 // Built piece by piece: the Release build's -O3 sees a false overlap in "text" + string.
 std::string value_reason(int setting, std::string_view value, const char* why) {
     std::string reason = configuration_keys[setting];
-    if (!value.empty()) reason.append(" ").append(quoted_value(value));
+    if (!value.empty()) reason.append(" ").append(platform::shown_value(value));
     return reason.append(": ").append(why);
 }
 
@@ -299,11 +300,11 @@ std::string unknown_key_reason(std::string_view raw) {
         for (const std::string_view key : setting_keys) {
             if (starts_with(word, key))
                 return std::string("blanks before the key ")
-                    .append(quoted_value(word))
+                    .append(platform::shown_value(word))
                     .append(" hide it");
         }
     }
-    return std::string("unknown key ").append(quoted_value(word));
+    return std::string("unknown key ").append(platform::shown_value(word));
 }
 
 // The emulated radio's image and, when its last word is "fast", the unpaced line.
@@ -483,28 +484,6 @@ configuration_report read_configuration(const char* file) {
     return report;
 }
 
-std::string quoted_value(std::string_view text) {
-    constexpr std::string_view cut_mark = "...";
-    std::string out;
-    std::size_t fits = 0;  // the length of out while it leaves room for the cut mark
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x20 || c >= 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-            out += escaped;
-        } else {
-            out += ch;
-        }
-        if (out.size() <= quoted_value_max - cut_mark.size()) fits = out.size();
-        if (out.size() > quoted_value_max) {
-            out.resize(fits);
-            return out += cut_mark;
-        }
-    }
-    return out;
-}
-
 std::string setting_in_force(int setting) {
     std::string value;
     switch (setting) {
@@ -560,7 +539,7 @@ std::string setting_in_force(int setting) {
         default:
             break;
     }
-    return quoted_value(value);
+    return platform::shown_value(value);
 }
 
 int check_directory_path(const char* path, const char* extension) {

@@ -42,7 +42,7 @@ extern const char* const configuration_keys[setting_count];
 // A line of the file that set nothing it meant to: its number (from 1), its text without the
 // line end, the setting it was for (no_setting for a line that names no key), and why, as a
 // message shows it after "FILE:LINE: " ("unknown key radio_emulater"). What the reason quotes
-// from the line is escaped and cut (quoted_value).
+// from the line is escaped and cut (platform::shown_value).
 constexpr int no_setting = -1;
 struct unused_line {
     int line = 0;
@@ -69,14 +69,8 @@ struct configuration_report {
 // likely to keep the radio from answering (a link setting or an unknown key, else the first).
 configuration_report read_configuration(const char* file = configuration_file_name);
 
-// The longest text a message quotes from the file.
-constexpr std::size_t quoted_value_max = 80;
-// Text from the file as a message may show it: control bytes, DEL and bytes beyond ASCII as
-// \xNN, cut to quoted_value_max characters with "..." at the end when it is longer.
-std::string quoted_value(std::string_view text);
-
 // The setting in force as a DURAZ.CFG line would write its value ("COM2", "RADIO.IMG fast",
-// "yes"), quoted_value'd; empty for a host setting that is not set.
+// "yes"), escaped and cut as a message shows it; empty for a host setting that is not set.
 std::string setting_in_force(int setting);
 
 // Host directory of the help texts that `make install` puts in place, fixed at build time

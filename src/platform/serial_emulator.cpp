@@ -64,7 +64,8 @@ std::int16_t open_error(int err) {
 
 bool read_all(int fd, radio_eeprom& image) {
     struct stat st {};
-    if (fstat(fd, &st) != 0 || st.st_size != radio_eeprom_size) return false;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != radio_eeprom_size)
+        return false;
     return pread(fd, image.data(), image.size(), 0) == radio_eeprom_size;
 }
 
@@ -82,7 +83,7 @@ radio_eeprom radio_erased_image() {
 }
 
 bool read_radio_image(const std::string& path, radio_eeprom& image) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     const bool ok = read_all(fd, image);
     ::close(fd);
@@ -132,11 +133,13 @@ std::int16_t emulated_radio::open() {
 }
 
 std::int16_t emulated_radio::open_image() {
-    int fd = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+    // Without O_NONBLOCK a FIFO that may only be read would wait for a writer for ever; it is
+    // no image either way, and read_all refuses it.
+    int fd = ::open(path_.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
         // An image that may only be read is a radio that can be read but whose writes do not
         // stick: store() cannot write the file, so the host's read-back finds the old byte.
-        fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     }
     if (fd < 0 && errno == ENOENT) {
         // A missing image is a new, erased radio; it needs a directory to be made in.

@@ -7,6 +7,7 @@
 #include "forms/checks.hpp"
 #include "forms/form_numbers.hpp"
 #include "forms/tables.hpp"
+#include "platform/text_escape.hpp"
 #include "radio/radio.hpp"
 #include "tool/commands.hpp"
 #include "tool/form_text.hpp"
@@ -39,8 +40,8 @@ std::vector<int> check_counts(const std::string& file, problem_list& problems) {
         std::int64_t n = 0;
         if (digits_number(count.data(), static_cast<int>(count.size()), n) && n <= max) continue;
         problems.push_back({file, 0,
-                            std::string(c.label) + ": a count of \"" + count +
-                                "\" rows, the table holds " + std::to_string(max)});
+                            std::string(c.label) + ": a count of " + platform::quoted_value(count) +
+                                " rows, the table holds " + std::to_string(max)});
         refused.push_back(c.table);
     }
     return refused;
@@ -61,7 +62,8 @@ void check_programming_data(const std::string& file, bool network_given, problem
     if (!problem) return;
     std::string text = std::string("programming: ") + problem.message;
     if (!problem.detail.empty()) text += " (" + problem.detail + ")";
-    problems.push_back({file, 0, text});
+    // The detail quotes the data, which may hold any byte.
+    problems.push_back({file, 0, platform::escaped_text(text)});
 }
 
 void check_loaded_network(const std::string& file, problem_list& problems) {

@@ -79,13 +79,27 @@ int run_tool(int argc, const char* const* argv) {
     return exit_usage;
 }
 
+namespace {
+
+bool too_large(const std::string& path, const std::string& text, problem_list& problems) {
+    if (text.size() <= text_file_limit) return false;
+    problems.push_back({path, 0,
+                        "more than " + std::to_string(text_file_limit / 1024) +
+                            " KiB, larger than any radio or network data text"});
+    return true;
+}
+
+}  // namespace
+
 bool read_text_file(const std::string& path, std::string& text, problem_list& problems) {
     text.clear();
     char buffer[4096];
     if (path == "-") {
         std::size_t got = 0;
-        while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0)
+        while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
             text.append(buffer, got);
+            if (too_large(path, text, problems)) return false;
+        }
         return true;
     }
     int handle = 0;
@@ -96,8 +110,13 @@ bool read_text_file(const std::string& path, std::string& text, problem_list& pr
     int got = 0;
     int err = platform::dos_ok;
     while ((err = platform::dos_read(handle, buffer, sizeof buffer, got)) == platform::dos_ok &&
-           got > 0)
+           got > 0) {
         text.append(buffer, static_cast<std::size_t>(got));
+        if (too_large(path, text, problems)) {
+            platform::dos_close(handle);
+            return false;
+        }
+    }
     platform::dos_close(handle);
     if (err != platform::dos_ok) {
         problems.push_back({path, 0, file_status_messages[file_read_error]});

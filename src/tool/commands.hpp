@@ -33,8 +33,14 @@ extern const std::vector<const tool_command*> tool_commands;
 // exit_usage for a command line that names no subcommand or does not fit it.
 int run_tool(int argc, const char* const* argv);
 
+// The most a text file may hold. A radio data text with every table full is under 10 KiB;
+// the limit leaves room for comments and line ends many times over, and keeps a file that
+// no data text can be from being read whole.
+constexpr std::size_t text_file_limit = 256 * 1024;
+
 // The whole text of a file named on the command line ("-" is standard input); false with the
-// problem added when it cannot be read.
+// problem added when it cannot be read or holds more than text_file_limit bytes, which are
+// not read beyond that.
 bool read_text_file(const std::string& path, std::string& text, problem_list& problems);
 // Writes text to a file with the safe save, or to standard output for "-" or "".
 bool write_text_output(const std::string& path, const std::string& text, problem_list& problems);

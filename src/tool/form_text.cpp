@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string_view>
 
 #define TOML_HEADER_ONLY 1
@@ -18,6 +19,7 @@
 #include "forms/form_numbers.hpp"
 #include "forms/rules.hpp"
 #include "forms/tables.hpp"
+#include "platform/text_escape.hpp"
 #include "print/listing.hpp"
 
 namespace trvpg {
@@ -163,7 +165,8 @@ struct reader {
     const std::string& name;
     problem_list& problems;
     text_line_map lines;
-    int form_number = 0;  // of the section being read
+    text_item_set unread;  // items the text did not give in a form that can be checked
+    int form_number = 0;   // of the section being read
 
     void add(int line, const std::string& text) { problems.push_back({name, line, text}); }
 };
@@ -172,9 +175,27 @@ int line_of(const toml::node& node) {
     return static_cast<int>(node.source().begin.line);
 }
 
-bool printable(const std::string& text) {
-    for (const char c : text) {
-        if (c < ' ' || c > '~') return false;
+// A key of the text as a message names it.
+std::string key_text(const toml::key& key) {
+    return "\"" + platform::shown_value(key.str()) + "\"";
+}
+
+// The bytes a TOML string stands for: each character U+0001 to U+00FF is the byte of its
+// code, as the export writes bytes outside printable ASCII. false for U+0000 and a character
+// beyond U+00FF, which no field can hold.
+bool string_bytes(const std::string& utf8, std::string& bytes) {
+    bytes.clear();
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        unsigned code = lead;
+        if (lead >= 0x80) {
+            // Two bytes, 110xxxxx 10xxxxxx, reach U+07FF; only up to U+00FF is a byte.
+            if ((lead & 0xE0) != 0xC0 || i + 1 >= utf8.size()) return false;
+            code = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3Fu);
+            if (code > 0xFF) return false;
+        }
+        if (code == 0) return false;
+        bytes += static_cast<char>(code);
     }
     return true;
 }
@@ -216,20 +237,21 @@ bool fixed_text(reader& in, const toml::node& node, int width, int rule, const s
     if (rule != not_a_number && node.is_integer()) {
         value = number_text(node.value<std::int64_t>().value_or(0), width, rule);
     } else if (node.is_string()) {
-        value = node.value<std::string>();
+        value.emplace();
+        if (!string_bytes(*node.value<std::string>(), *value)) {
+            in.add(line_of(node), what + " " + platform::quoted_value(*node.value<std::string>()) +
+                                      ": only characters \\u0001 to \\u00FF are taken");
+            return false;
+        }
     }
     if (!value) {
         in.add(line_of(node), what + ": a text in quotes is wanted");
         return false;
     }
     if (static_cast<int>(value->size()) > width) {
-        in.add(line_of(node), what + " " + toml_string(*value) + ": wider than its field of " +
-                                  std::to_string(width) + " characters");
-        return false;
-    }
-    if (!printable(*value)) {
-        in.add(line_of(node),
-               what + " " + toml_string(*value) + ": only printable characters are taken");
+        in.add(line_of(node), what + " " + platform::quoted_value(*value) +
+                                  ": wider than its field of " + std::to_string(width) +
+                                  " characters");
         return false;
     }
     std::memset(out, ' ', static_cast<std::size_t>(width));
@@ -267,9 +289,7 @@ void read_rows(reader& in, int number, int table, const toml::node& node,
             bool known = false;
             for (int c = 1; c <= def.columns; ++c)
                 known = known || key.str() == cell_of(table, c).heading;
-            if (!known)
-                in.add(line_of(value),
-                       row_name + ": unknown column \"" + std::string(key.str()) + "\"");
+            if (!known) in.add(line_of(value), row_name + ": unknown column " + key_text(key));
         }
         for (int c = 1; c <= def.columns; ++c) {
             const table_cell& cell = cell_of(table, c);
@@ -301,8 +321,7 @@ void read_values(reader& in, const form_item& it, const toml::node& node,
         bool known = false;
         for (int f = it.first; f <= it.last; ++f)
             known = known || key.str() == field_key(it, f);
-        if (!known)
-            in.add(line_of(value), label + ": unknown field \"" + std::string(key.str()) + "\"");
+        if (!known) in.add(line_of(value), label + ": unknown field " + key_text(key));
     }
     for (int f = it.first; f <= it.last; ++f) {
         const std::string key = field_key(it, f);
@@ -351,7 +370,7 @@ void read_item(reader& in, const form_def& form, int number, const toml::node& n
     }
     for (const auto& [key, value] : *parts) {
         if (key.str() != selected_key && key.str() != fields_key)
-            in.add(line_of(value), label + ": unknown key \"" + std::string(key.str()) + "\"");
+            in.add(line_of(value), label + ": unknown key " + key_text(key));
     }
     const toml::node* selected = parts->get(selected_key);
     if (selected == nullptr || !selected->is_boolean()) {
@@ -369,35 +388,39 @@ void read_item(reader& in, const form_def& form, int number, const toml::node& n
 }
 
 void read_section(reader& in, const section_def& section, const toml::table& root) {
-    const toml::node* node = root.get(section.name);
-    if (node == nullptr) {
-        in.add(0, std::string("missing table [") + section.name + "]");
-        return;
-    }
-    const toml::table* items = node->as_table();
-    if (items == nullptr) {
-        in.add(line_of(*node), std::string("[") + section.name + "] must be a table");
-        return;
-    }
     const form_def& form = form_for_number(section.form);
+    const toml::node* node = root.get(section.name);
+    const toml::table* items = node == nullptr ? nullptr : node->as_table();
+    if (items == nullptr) {
+        if (node == nullptr) {
+            in.add(0, std::string("missing table [") + section.name + "]");
+        } else {
+            in.add(line_of(*node), std::string("[") + section.name + "] must be a table");
+        }
+        for (int i = 1; i <= form.count; ++i)
+            in.unread.insert({section.form, i});
+        return;
+    }
     in.form_number = section.form;
     for (const auto& [key, value] : *items) {
         bool known = false;
         for (int i = 1; i <= form.count; ++i)
             known = known || key.str() == form.items[i].label;
         if (!known)
-            in.add(line_of(value),
-                   "unknown label \"" + std::string(key.str()) + "\" in [" + section.name + "]");
+            in.add(line_of(value), "unknown label " + key_text(key) + " in [" + section.name + "]");
     }
     for (int i = 1; i <= form.count; ++i) {
         const toml::node* value = items->get(form.items[i].label);
         if (value == nullptr) {
             in.add(line_of(*node), std::string("missing label \"") + form.items[i].label +
                                        "\" in [" + section.name + "]");
+            in.unread.insert({section.form, i});
             continue;
         }
         in.lines[{section.form, i, 0}] = line_of(*value);
+        const std::size_t before = in.problems.size();
         read_item(in, form, i, *value);
+        if (in.problems.size() != before) in.unread.insert({section.form, i});
     }
 }
 
@@ -406,7 +429,12 @@ void read_section(reader& in, const section_def& section, const toml::table& roo
 struct checker {
     const std::string& file;
     const text_line_map* lines;
+    const text_item_set* unread;
     problem_list& problems;
+
+    bool checked(int form, int item) const {
+        return unread == nullptr || unread->count({form, item}) == 0;
+    }
 
     int line(int form, int item, int row) const {
         if (lines == nullptr) return 0;
@@ -465,7 +493,7 @@ void check_field(checker& out, int form, int item, int field) {
     const form_item& it = form_for_number(form).items[item];
     char text[edit_text_size];
     std::strcpy(text, field_value(field));
-    const std::string name = field_name(it, field) + " " + trimmed(text);
+    const std::string name = field_name(it, field) + " " + platform::shown_value(trimmed(text));
     if (form == serial_form_number) {
         if (field_defs[field].kind == input_alnum && !chars_allowed(form, field, text))
             out.add(form, item, 0,
@@ -493,6 +521,41 @@ void check_field(checker& out, int form, int item, int field) {
     }
 }
 
+// The columns that tell the rows of a table apart: the group addresses by PFIX and IDENT
+// together, every other table by the one column checked.
+bool same_rows(int table, int row, int other, int column, const char* text) {
+    const bool pair = table == table_group_addresses;
+    for (int c = pair ? 1 : column; c <= (pair ? 2 : column); ++c) {
+        const char* mine = c == column ? text : table_cell_value(table, row, c);
+        if (std::strcmp(mine, table_cell_value(table, other, c)) != 0) return false;
+    }
+    return true;
+}
+
+// The first row above row that holds the same as row with text in the column, or 0. The rows
+// above are checked already, their numbers in the form check_number leaves.
+int same_row_above(int table, int row, int column, const char* text) {
+    const table_cell& cell = cell_of(table, column);
+    char canonical[edit_text_size];
+    std::strcpy(canonical, text);
+    if (cell.kind == cell_number) check_number(canonical, cell.rule);
+    for (int r = 1; r < row; ++r) {
+        if (same_rows(table, row, r, column, canonical)) return r;
+    }
+    return 0;
+}
+
+// Why a cell was refused, in words: the table's message, what the form shows beneath it, the
+// prompt of the cell unless the value was only the same as that of another row.
+std::string cell_refusal_text(const check_result& result, const table_cell& cell, int same_as) {
+    std::string why = trimmed(result.message);
+    const std::string detail = trimmed(result.detail.data());
+    if (!detail.empty()) why += ": " + detail;
+    if ((result.refusals & ~refused_duplicate) != 0) why += " (" + std::string(cell.prompt) + ")";
+    if (same_as != 0) why += ": duplicate of row " + std::to_string(same_as);
+    return why;
+}
+
 void check_table(checker& out, int form, int item, int table) {
     const table_def& def = table_defs[static_cast<std::size_t>(table)];
     const std::string label = form_for_number(form).items[item].label;
@@ -501,8 +564,8 @@ void check_table(checker& out, int form, int item, int table) {
             const table_cell& cell = cell_of(table, c);
             char text[edit_text_size];
             std::strcpy(text, table_cell_value(table, r, c));
-            const std::string name =
-                label + " row " + std::to_string(r) + " " + cell.heading + " " + trimmed(text);
+            const std::string name = label + " row " + std::to_string(r) + " " + cell.heading +
+                                     " " + platform::shown_value(trimmed(text));
             char_list list{};
             def.cell_char_list_callback(table, c, list);
             if (!check_chars(list, text).passed()) {
@@ -515,20 +578,23 @@ void check_table(checker& out, int form, int item, int table) {
                 std::strcpy(table_cell_value(table, r, c), text);
                 continue;
             }
-            std::string why = trimmed(result.message);
-            const std::string detail = trimmed(result.detail.data());
-            if (!detail.empty()) why += ": " + detail;
-            out.add(form, item, r, name + ": " + why + " (" + cell.prompt + ")");
+            // Two rows that are the same are told once, at the lower one, which names the
+            // upper; for the group addresses at IDENT, the second of the pair.
+            const int same_as = result.duplicate() ? same_row_above(table, r, c, text) : 0;
+            const bool only_duplicate = (result.refusals & ~refused_duplicate) == 0;
+            if (only_duplicate && (same_as == 0 || (table == table_group_addresses && c == 1)))
+                continue;
+            out.add(form, item, r, name + ": " + cell_refusal_text(result, cell, same_as));
         }
     }
 }
 
 void check_options(checker& out, const form_def& form, int number) {
     for (int i = 1; i <= form.count; ++i) {
-        if (form.items[i].kind != option_on) continue;
+        if (form.items[i].kind != option_on || !out.checked(number, i)) continue;
         bool required = false;
         const int other = option_conflict(form, i, required);
-        if (other == 0) continue;
+        if (other == 0 || !out.checked(number, other)) continue;
         // Each pair of options that exclude each other is told once.
         if (!required && other < i && option_conflict(form, other, required) == i && !required)
             continue;
@@ -543,7 +609,7 @@ void check_form(checker& out, int number) {
     const form_def& form = form_for_number(number);
     for (int i = 1; i <= form.count; ++i) {
         const form_item& it = form.items[i];
-        if (it.kind != entry && it.kind != option_on) continue;
+        if ((it.kind != entry && it.kind != option_on) || !out.checked(number, i)) continue;
         for (int f = it.first; f != 0 && f <= it.last; ++f) {
             if (is_table_button(f)) {
                 check_table(out, number, i, field_defs[f].rule);
@@ -568,22 +634,8 @@ std::string toml_key(const std::string& key) {
 }
 
 std::string toml_string(const std::string& text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20 || u == 0x7F || u >= 0x80) {
-            // Bytes outside printable ASCII are kept as their code, one character each.
-            char code[8];
-            std::snprintf(code, sizeof code, "\\u%04X", u);
-            out += code;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
+    // Bytes outside printable ASCII are kept as their code, one character each.
+    return "\"" + platform::escaped_text(text, true) + "\"";
 }
 
 std::vector<text_section> sections_from_data(data_kind kind) {
@@ -613,16 +665,23 @@ std::string sections_to_toml(const std::vector<text_section>& sections, const st
 bool data_from_toml(const std::string& text, const std::string& name, data_kind kind,
                     problem_list& problems) {
     const std::size_t before = problems.size();
-    // The record holds printable ASCII only, and the TOML library reaches undefined behaviour
-    // on some characters beyond ASCII: a NUL or a byte beyond ASCII ends the reading at once.
+    if (text.empty()) {
+        problems.push_back({name, 0, "empty input"});
+        return false;
+    }
+    // The TOML library reaches undefined behaviour on some characters beyond ASCII, and the
+    // export writes every byte beyond it as an escape: a NUL or a byte beyond ASCII ends the
+    // reading at once.
     const auto outside = std::find_if(text.begin(), text.end(), [](char c) {
         return c == '\0' || static_cast<unsigned char>(c) >= 0x80;
     });
     if (outside != text.end()) {
         const int line = 1 + static_cast<int>(std::count(text.begin(), outside, '\n'));
         problems.push_back({name, line,
-                            *outside == '\0' ? "a NUL character is not text"
-                                             : "only ASCII text is read (a byte beyond it)"});
+                            *outside == '\0'
+                                ? "NUL byte at line " + std::to_string(line)
+                                : "only ASCII text is read (a byte beyond it at line " +
+                                      std::to_string(line) + ")"});
         return false;
     }
     toml::table root;
@@ -633,30 +692,38 @@ bool data_from_toml(const std::string& text, const std::string& name, data_kind 
         problems.push_back({name, static_cast<int>(e.source().begin.line),
                             why.find("redefine") != std::string::npos
                                 ? "a label or table given twice"
-                                : "not TOML: " + why});
+                                : "not TOML: " + platform::escaped_text(why)});
         return false;
     }
     // The forms start from the defaults, so that nothing of an earlier file is left.
     fill_forms(kind);
-    reader in{name, problems, {}};
+    reader in{name, problems, {}, {}};
     const std::vector<section_def> sections = sections_of(kind);
     for (const auto& [key, value] : root) {
         bool known = false;
         for (const section_def& s : sections)
             known = known || key.str() == s.name;
-        if (!known) in.add(line_of(value), "unknown table [" + std::string(key.str()) + "]");
+        if (!known)
+            in.add(line_of(value), "unknown table [" + platform::shown_value(key.str()) + "]");
     }
     for (const section_def& s : sections)
         read_section(in, s, root);
-    if (problems.size() == before) check_forms(kind, name, &in.lines, problems);
-    if (problems.size() != before) return false;
+    // The items the text gave are checked even when others are wrong, so that every problem
+    // of the file is told at once.
+    check_forms(kind, name, &in.lines, problems, &in.unread);
+    if (problems.size() != before) {
+        // In the order of the text, as one reads it to mend it.
+        std::stable_sort(problems.begin() + static_cast<long>(before), problems.end(),
+                         [](const problem& a, const problem& b) { return a.line < b.line; });
+        return false;
+    }
     forms_to_data(kind);
     return true;
 }
 
 void check_forms(data_kind kind, const std::string& file, const text_line_map* lines,
-                 problem_list& problems) {
-    checker out{file, lines, problems};
+                 problem_list& problems, const text_item_set* unread) {
+    checker out{file, lines, unread, problems};
     for (const section_def& s : sections_of(kind))
         check_form(out, s.form);
 }

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "tool/tool.hpp"
@@ -45,16 +47,21 @@ std::string toml_string(const std::string& text);
 // Where the text gave each item and table row: (form, item, row) to a line, row 0 for the
 // item itself.
 using text_line_map = std::map<std::tuple<int, int, int>, int>;
+// Items by (form, item).
+using text_item_set = std::set<std::pair<int, int>>;
 
 // Reads the TOML text into the forms and, when every value passes the forms' checks, into
-// radio_data. false with every problem listed (radio_data is then not to be saved).
+// radio_data. false with every problem listed in the order of the text, the values of the
+// items it could read checked even when others are wrong (radio_data is then not to be
+// saved). A string's characters U+0001 to U+00FF are the bytes of their codes.
 bool data_from_toml(const std::string& text, const std::string& name, data_kind kind,
                     problem_list& problems);
 
 // The forms' checks over the forms as they stand: characters, numeric rules, value lists,
 // single-field checks, option rules and table cell checks of every item that is an entry or
-// an option that is on. Accepted values are put in their canonical form. lines may be null.
+// an option that is on. Accepted values are put in their canonical form. lines may be null;
+// the items in unread (when it is not null) are left out, with the option rules that name them.
 void check_forms(data_kind kind, const std::string& file, const text_line_map* lines,
-                 problem_list& problems);
+                 problem_list& problems, const text_item_set* unread = nullptr);
 
 }  // namespace trvpg

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "data/defaults.hpp"
+#include "platform/code_page.hpp"
 #include "platform/printer.hpp"
 #include "print/print_menu.hpp"
 #include "tool/commands.hpp"
@@ -10,6 +11,28 @@
 namespace trvpg {
 
 namespace {
+
+// The printed text with the characters of the data as the screen shows them: a line feed and
+// the form feed that begins a page (at the start of a line) are the listing's own, every
+// other byte below 0x20 or beyond 0x7E came from the data file and is written as its code
+// page 437 character, so that no file can drive the terminal the listing is read on.
+std::string screen_characters(const std::string& printed) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < printed.size()) {
+        std::size_t page = at;
+        do {
+            page = printed.find('\f', page + 1);
+        } while (page != std::string::npos && printed[page - 1] != '\n');
+        const std::size_t end = page == std::string::npos ? printed.size() : page;
+        const bool page_start = printed[at] == '\f' && (at == 0 || printed[at - 1] == '\n');
+        if (page_start) out += '\f';
+        const std::size_t from = page_start ? at + 1 : at;
+        out += platform::cp437_to_utf8(std::string_view(printed).substr(from, end - from), "\n");
+        at = end;
+    }
+    return out;
+}
 
 // The printed text without each page's form feed and the heading line that carries the date.
 std::string without_date_lines(const std::string& printed) {
@@ -64,7 +87,8 @@ int show_files(const std::vector<std::string>& files, bool printer, std::string&
         problems.push_back({files.front(), 0, "Printer Error"});
         return exit_problem;
     }
-    out = printer ? paper.printed : without_date_lines(paper.printed);
+    const std::string shown = screen_characters(paper.printed);
+    out = printer ? shown : without_date_lines(shown);
     return exit_ok;
 }
 

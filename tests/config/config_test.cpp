@@ -568,45 +568,16 @@ TEST_F(config_test, the_reason_of_an_unused_line_quotes_it_escaped_and_cut) {
         {"backup_directory   \r\n", "backup_directory: no value after the key"},
         {"data_file_path C:\\NOWHERE\\DATA\r\n",
          "data_file_path C:\\NOWHERE\\DATA: not a directory, the current directory used"},
-        {"key\x1B[2J\x07\x7F\xC3\xA9\r\n", "unknown key key\\x1B[2J\\x07\\x7F\\xC3\\xA9"},
+        {"key\x1B[2J\x07\x7F\xC3\xA9\r\n", "unknown key key\\u001B[2J\\u0007\\u007F\\u00C3\\u00A9"},
         {"serial_port \x1B]0;x\x07\r\n",
-         "serial_port \\x1B]0;x\\x07: neither COM1 nor COM2, COM1 used"},
-        {long_word + "\r\n", "unknown key " + std::string(77, 'k') + "..."},
+         "serial_port \\u001B]0;x\\u0007: neither COM1 nor COM2, COM1 used"},
+        {long_word + "\r\n", "unknown key " + std::string(80, 'k') + "... (100 characters)"},
     };
     for (const auto& c : cases) {
         const configuration_report report = configure(c.line);
         ASSERT_EQ(report.unused.size(), 1u) << c.line;
         EXPECT_EQ(report.unused[0].reason, c.reason) << c.line;
         EXPECT_EQ(report.unused[0].line, 1) << c.line;
-    }
-}
-
-TEST_F(config_test, quoted_values_have_no_control_bytes_and_at_most_80_characters) {
-    const std::string a80(80, 'a');
-    const struct {
-        std::string text;
-        std::string quoted;
-    } cases[] = {
-        {"", ""},
-        {"C:\\RADIO my file", "C:\\RADIO my file"},
-        {std::string("a\0b", 3), "a\\x00b"},
-        {"\t\r\n\x1B\x7F\x80\xFF", "\\x09\\x0D\\x0A\\x1B\\x7F\\x80\\xFF"},
-        {a80, a80},
-        {a80 + "b", std::string(77, 'a') + "..."},
-        // An escape is never cut in two.
-        {std::string(75, 'a') + "\x01" + "bbb", std::string(75, 'a') + "..."},
-        {std::string(76, 'a') + "\x01", std::string(76, 'a') + "\\x01"},
-        {std::string(200, '\x01'),
-         [] {
-             std::string s;
-             for (int i = 0; i < 19; ++i)
-                 s += "\\x01";
-             return s + "...";
-         }()},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(quoted_value(c.text), c.quoted) << c.quoted;
-        EXPECT_LE(quoted_value(c.text).size(), quoted_value_max);
     }
 }
 
@@ -671,7 +642,7 @@ TEST_F(config_test, the_settings_in_force_read_as_a_line_of_the_file_writes_them
         {setting_serial_device, ""},
         {setting_radio_emulator, "my radio.img fast"},
         {setting_printer_command, ""},
-        {setting_link_trace, "t\\x1B.log"},
+        {setting_link_trace, "t\\u001B.log"},
         {setting_backup_directory, ""},
         {setting_quick_program, "yes"},
         {setting_records, ""},

@@ -15,6 +15,7 @@
 #include "link/link.hpp"
 #include "link/settings.hpp"
 #include "platform/dos_files.hpp"
+#include "platform/text_escape.hpp"
 #include "print/settings.hpp"
 
 namespace {
@@ -71,8 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return true;
     };
-    // A key, a value of at most quoted_value_max characters and why, in a few words.
-    constexpr std::size_t reason_max = quoted_value_max + 80;
+    // A value as a message shows it: at most message_value_limit characters, and a note of
+    // its length when it was cut.
+    constexpr std::size_t shown_max = platform::message_value_limit + 40;
+    // A key, a value as shown and why, in a few words.
+    constexpr std::size_t reason_max = shown_max + 80;
     int last_line = 1;
     for (const unused_line& u : report.unused) {
         if (u.line < last_line) fail("unused lines out of order");
@@ -83,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (int setting = 0; setting < setting_count; ++setting) {
         const std::string value = setting_in_force(setting);
-        if (!printable(value) || value.size() > quoted_value_max) fail("a setting as shown");
+        if (!printable(value) || value.size() > shown_max) fail("a setting as shown");
         if (report.origin[setting] < 0 || report.origin[setting] > static_cast<int>(size) + 1)
             fail("a setting's line beyond the file");
     }

@@ -177,6 +177,30 @@ TEST(serial_emulator_test, image_of_another_size_is_refused_and_kept) {
     EXPECT_EQ(text, "not a radio");
 }
 
+// Nothing but a file of the EEPROM's size is an image, and none of the others is waited on:
+// a FIFO without a writer opened for reading would block.
+TEST(serial_emulator_test, what_is_no_image_is_refused_at_once) {
+    testing::temp_dir dir;
+    std::ofstream(dir.file("LONG.IMG")) << std::string(radio_eeprom_size + 1, '\0');
+    ASSERT_EQ(::mkdir(dir.file("DIR.IMG").c_str(), 0755), 0);
+    ASSERT_EQ(::mkfifo(dir.file("FIFO.IMG").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo(dir.file("READ.IMG").c_str(), 0444), 0);
+    const struct {
+        const char* name;
+        std::int16_t result;
+    } cases[] = {{"LONG.IMG", serial_bad_image},
+                 {"DIR.IMG", serial_open_failed},
+                 {"FIFO.IMG", serial_bad_image},
+                 {"READ.IMG", serial_bad_image}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        emulated_radio radio(dir.file(c.name), true);
+        EXPECT_EQ(radio.open(), c.result);
+        radio_eeprom image{};
+        EXPECT_FALSE(read_radio_image(dir.file(c.name), image));
+    }
+}
+
 TEST(serial_emulator_test, image_in_a_missing_directory) {
     emulated_radio radio("/no/such/dir/RADIO.IMG", true);
     EXPECT_EQ(radio.open(), serial_no_directory);

@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+#include "platform/code_page.hpp"
+
 namespace trvpg::platform {
 namespace {
 
@@ -241,6 +243,28 @@ TEST(Keys, WhatFollowsAnEscape) {
         string_input rest(c.rest);
         EXPECT_EQ(decode_after_escape(c.first, rest), c.key) << c.first << " " << c.rest;
         EXPECT_EQ(rest.at, c.consumed) << c.first << " " << c.rest;
+    }
+}
+
+TEST(Cp437, TextGoesOutAsTheCharactersTheScreenShows) {
+    const struct {
+        std::string bytes;
+        const char* kept;
+        std::string text;
+    } cases[] = {
+        {"TR8400 ~", "", "TR8400 ~"},
+        {"\x1B[2J\x1B]0;X\x07", "", "\u2190[2J\u2190]0;X\u2022"},
+        {"A\nB\rC\f", "\n", "A\nB\u266AC\u2640"},
+        {std::string("\x00\x7F\x9B\x9C\xDB\xFF", 6), "", " \u2302\u00A2\u00A3\u2588\u00A0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cp437_to_utf8(c.bytes, c.kept), c.text);
+    // Every byte outside printable ASCII becomes its character, never the byte itself.
+    for (int b = 0; b < 256; ++b) {
+        if (b >= 0x20 && b < 0x7F) continue;
+        const std::string out = cp437_to_utf8(std::string(1, static_cast<char>(b)));
+        EXPECT_EQ(out.size(), b == 0 ? 1u : cp437_unicode[b] < 0x800 ? 2u : 3u) << b;
+        EXPECT_EQ(out.find(static_cast<char>(b)), std::string::npos) << b;
     }
 }
 

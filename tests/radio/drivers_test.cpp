@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -326,6 +327,33 @@ TEST_F(drivers_test, a_port_that_does_not_open_says_why) {
         EXPECT_EQ(trimmed(message_at(2)), "Radio communication failed");
         EXPECT_EQ(trimmed(message_at(3)), "/dev/trvpg-missing: no such device");
         EXPECT_EQ(testing::attr_at(3, 42), attr_highlight);
+    }
+}
+
+// An emulated radio whose image is no image fails as a port that does not open, with the
+// reason beneath the message.
+TEST_F(drivers_test, an_image_that_is_no_image_says_why) {
+    link_use_device(nullptr);
+    link_settings.emulator_fast = true;
+    std::FILE* f = std::fopen(dir.file("SHORT.IMG").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("short", f);
+    std::fclose(f);
+    ASSERT_EQ(::mkdir(dir.file("DIR.IMG").c_str(), 0755), 0);
+    ASSERT_EQ(::mkfifo(dir.file("FIFO.IMG").c_str(), 0644), 0);
+    const std::pair<const char*, const char*> images[] = {{"SHORT.IMG", ": not a radio image"},
+                                                          {"DIR.IMG", ": cannot be opened"},
+                                                          {"FIFO.IMG", ": not a radio image"}};
+    for (const auto& [name, reason] : images) {
+        link_settings.radio_emulator = dir.file(name);
+        for (auto* driver : {read_radio, program_radio, erase_radio}) {
+            SCOPED_TRACE(name);
+            driver();
+            EXPECT_EQ(trimmed(message_at(2)), "Radio communication failed");
+            const std::string detail = trimmed(message_at(3));
+            EXPECT_TRUE(detail.ends_with(std::string(name) + reason)) << detail;
+            expect_closed();
+        }
     }
 }
 

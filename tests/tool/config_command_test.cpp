@@ -80,7 +80,7 @@ TEST_F(config_command_test, each_setting_shows_its_line_and_each_unused_line_its
               "radio_emulator          van 12.img fast  (DURAZ.CFG:5)");
     EXPECT_EQ(setting_line("backup_directory"),
               "backup_directory        my backups  (DURAZ.CFG:4)");
-    EXPECT_EQ(setting_line("link_trace"), "link_trace              \\x1B[2Jtrace  (DURAZ.CFG:6)");
+    EXPECT_EQ(setting_line("link_trace"), "link_trace              \\u001B[2Jtrace  (DURAZ.CFG:6)");
     EXPECT_EQ(setting_line("quick_program"), "quick_program           no  (default)");
     for (const char* key : configuration_keys)
         EXPECT_NE(setting_line(key), "") << key << "\n" << out;

@@ -1,6 +1,7 @@
 // trvpg-tool: the data files as text and back, the checks of the forms over whole files, the
 // differences, the listing, and the binary's exit statuses.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -348,9 +349,12 @@ TEST_F(tool_test, import_refuses_what_the_tables_and_option_rules_refuse) {
          "\"Numeric Offset\" = \"0101\"",
          "Channel Table row 1 Channel No 0101: Incorrect Channel Data: Value must exceed 0101"},
         {"channel of another row", "\"Channel No\" = \"0102\"", "\"Channel No\" = \"0101\"",
-         "Channel Table row 2 Channel No 0101: Incorrect Channel Data"},
+         "Channel Table row 2 Channel No 0101: Incorrect Channel Data: duplicate of row 1\n"},
         {"group address of another row", "IDENT = \"2002\"", "IDENT = \"2001\"",
-         "Group Addresses row 2 IDENT 2001: Incorrect Address Data"},
+         "Group Addresses row 2 IDENT 2001: Incorrect Address Data: duplicate of row 1\n"},
+        {"status number of another row", "Number = \"02\", Text = \"AT SITE",
+         "Number = \"01\", Text = \"AT SITE",
+         "Outgoing Status Text row 2 Number 01: Incorrect Status Data: duplicate of row 1\n"},
         {"status number 11", "Number = \"02\", Text = \"AT SITE",
          "Number = \"11\", Text = \"AT SITE",
          "Outgoing Status Text row 2 Number 11: Incorrect Status Data"},
@@ -382,6 +386,10 @@ TEST_F(tool_test, import_refuses_what_the_tables_and_option_rules_refuse) {
         const std::string all = joined(last_problems);
         EXPECT_NE(all.find(c.message), std::string::npos) << all;
         EXPECT_EQ(all.find(path("in.toml") + ":0:"), std::string::npos) << all;
+        // Two rows that are the same are told once.
+        if (std::string(c.what).find("another row") != std::string::npos) {
+            EXPECT_EQ(last_problems.size(), 1u) << all;
+        }
     }
 }
 
@@ -403,7 +411,7 @@ TEST_F(tool_test, bad_text_is_refused_with_its_line) {
         const char* what;
         std::string text;
         int line;
-        const char* message;
+        std::string message;
     };
     const bad_text cases[] = {
         {"not TOML", "[serial\n\"Radio Model Number\" = 1\n", 1, "not TOML"},
@@ -419,7 +427,7 @@ TEST_F(tool_test, bad_text_is_refused_with_its_line) {
         {"a table with more rows than it holds",
          van.substr(0, rows_at) + eleven + "]\n" + van.substr(rows_end), access_rows,
          "Access Authorisation: 11 rows; the table holds 1 to 10"},
-        {"a NUL byte", with_nul, registration, "a NUL character is not text"},
+        {"a NUL byte", with_nul, registration, "NUL byte at line " + std::to_string(registration)},
         {"a byte beyond ASCII",
          std::string(van).replace(van.find("\"Registration INFO\""), 0, "# caf\xC3\xA9\n"),
          registration, "only ASCII text is read"},
@@ -429,6 +437,7 @@ TEST_F(tool_test, bad_text_is_refused_with_its_line) {
          line_of(van, "\"Priority Call\""), "Priority Call: true or false is wanted"},
         {"a missing table", van.substr(0, van.find("[personality]")), 0,
          "missing table [personality]"},
+        {"an empty text", "", 0, "empty input"},
     };
     for (const bad_text& c : cases) {
         SCOPED_TRACE(c.what);
@@ -567,10 +576,11 @@ TEST_F(tool_test, show_is_the_printed_listing) {
     platform::set_clock(nullptr);
 }
 
-// The binary's exit status and what it wrote to standard output.
-int run(const std::string& arguments, std::string& out) {
-    const std::string command = std::string(TRVPG_TOOL_BINARY) + " " + arguments + " 2>/dev/null";
-    std::FILE* pipe = ::popen(command.c_str(), "r");
+// The shell command's exit status, with what it wrote to standard output and to standard
+// error (kept in err_path meanwhile).
+int run_shell(const std::string& command, const std::string& err_path, std::string& out,
+              std::string& err) {
+    std::FILE* pipe = ::popen(("{ " + command + "; } 2>" + err_path).c_str(), "r");
     if (pipe == nullptr) return -1;
     out.clear();
     char buffer[4096];
@@ -578,7 +588,14 @@ int run(const std::string& arguments, std::string& out) {
     while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
         out.append(buffer, got);
     const int status = ::pclose(pipe);
+    err = read_file(err_path);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The binary's exit status and what it wrote to standard output.
+int run(const std::string& arguments, std::string& out) {
+    std::string err;
+    return run_shell(std::string(TRVPG_TOOL_BINARY) + " " + arguments, "/dev/null", out, err);
 }
 
 TEST_F(tool_test, the_binary_exits_0_1_or_2) {
@@ -647,6 +664,151 @@ TEST_F(tool_test, the_binary_under_a_file_size_limit_reports_a_full_disk) {
             EXPECT_EQ(entry.path().filename().string().rfind("~TRVPG", 0), std::string::npos)
                 << entry.path();
     }
+}
+
+// A wrong label or type does not hide the values the forms refuse: every problem in the order
+// of the text.
+TEST_F(tool_test, every_problem_of_a_text_is_listed_with_its_line) {
+    const std::string van = exported(samples + "VAN01.BMR");
+    std::string text = van + "\"Priority Calls\" = true\n";
+    for (const auto& [from, to] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"\"Priority Call\" = true", "\"Priority Call\" = \"Y\""},
+             {"\"Registration INFO\" = \"00257\"", "\"Registration INFO\" = 40000"},
+             {"\"Channel No\" = \"0102\"", "\"Channel No\" = \"0101\""}}) {
+        ASSERT_NE(text.find(from), std::string::npos) << from;
+        text.replace(text.find(from), std::strlen(from), to);
+    }
+    EXPECT_EQ(import_text(text, path("many.BMR")), exit_problem);
+    EXPECT_FALSE(std::filesystem::exists(path("many.BMR")));
+    const std::string in = path("in.toml");
+    const auto at = [&](const std::string& what) {
+        return in + ":" + std::to_string(line_of(text, what)) + ": ";
+    };
+    EXPECT_EQ(
+        joined(last_problems),
+        at("\"Registration INFO\"") + "Registration INFO 40000: not accepted (Range 0 to 32767)\n" +
+            at("\"Channel No\" = \"0101\", Timeshared = \"N\", \"Home Channel\" = \"N\"") +
+            "Channel Table row 2 Channel No 0101: Incorrect Channel Data: duplicate of row 1\n" +
+            at("\"Priority Call\" = \"Y\"") + "Priority Call: true or false is wanted\n" +
+            at("\"Priority Calls\"") + "unknown label \"Priority Calls\" in [personality]\n");
+}
+
+// Whether text could drive the terminal it is written to: a byte below 0x20 but the line
+// feed, DEL, or a C1 control character (U+0080 to U+009F) or a byte that is no UTF-8.
+std::string unsafe_part(const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if ((b < 0x20 && b != '\n') || b == 0x7F)
+            return "byte " + std::to_string(b) + " at " + std::to_string(i);
+        if (b < 0x80) continue;
+        const int more = (b & 0xE0) == 0xC0   ? 1
+                         : (b & 0xF0) == 0xE0 ? 2
+                         : (b & 0xF8) == 0xF0 ? 3
+                                              : -1;
+        if (more < 0 || i + static_cast<std::size_t>(more) >= text.size())
+            return "no UTF-8 at " + std::to_string(i);
+        if (b == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0)
+            return "C1 control at " + std::to_string(i);
+        i += static_cast<std::size_t>(more);
+    }
+    return "";
+}
+
+TEST_F(tool_test, control_bytes_of_a_data_file_reach_no_output_raw) {
+    // Clear the screen, then set the terminal's title, with the 8-bit CSI among it.
+    const std::string codes = "\x1B[2J\x1B]0;\x9B\x07";
+    ASSERT_EQ(codes.size(), 10u);
+    testing::set_bench_radio();
+    testing::set_p(pf_initial_text_selected, "Y");
+    testing::set_p(pf_initial_text, codes);
+    const std::string file = save("CODES.BMR", data_kind::radio);
+    ASSERT_NE(read_file(file).find(codes), std::string::npos);
+    problem_list loaded;
+    ASSERT_EQ(check_files({file}, loaded), exit_problem);  // the check character is right
+
+    const std::string tool = std::string(TRVPG_TOOL_BINARY) + " ";
+    const std::string escaped = "\\u001B[2J\\u001B]0;\\u009B\\u0007";
+    const struct {
+        std::string arguments;
+        int status;
+        std::string shown;  // how the text appears on standard output or standard error
+    } commands[] = {
+        {"check " + file, exit_problem, "Initial Text " + escaped + ": characters not allowed"},
+        {"show " + file, exit_ok, "\u2190[2J\u2190]0;\u00A2\u2022"},
+        {"show --printer " + file, exit_ok, "\u2190[2J\u2190]0;\u00A2\u2022"},
+        {"export " + file, exit_ok, "\"Initial Text\".value = \"" + escaped + "\""},
+        {"diff " + samples + "VAN01.BMR " + file, exit_problem, "| \"" + escaped + "\""},
+        {"import " + path("codes.toml") + " -o " + path("BACK.BMR"), exit_problem,
+         "Initial Text " + escaped + ": characters not allowed"},
+    };
+    write_file(path("codes.toml"), exported(file));
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.arguments);
+        std::string out;
+        std::string err;
+        EXPECT_EQ(run_shell(tool + c.arguments, path("err"), out, err), c.status) << err;
+        std::string both = out + err;
+        // The printer's form feeds begin its pages; nothing else is below 0x20.
+        if (c.arguments.starts_with("show --printer"))
+            both.erase(std::remove(both.begin(), both.end(), '\f'), both.end());
+        EXPECT_EQ(unsafe_part(both), "");
+        EXPECT_NE(both.find(c.shown), std::string::npos) << both;
+    }
+
+    // With the option off the forms leave the text alone, and it comes back byte for byte.
+    testing::set_p(pf_initial_text_selected, "N");
+    through_the_form();
+    const std::string off = save("OFF.BMR", data_kind::radio);
+    EXPECT_EQ(round_trip(off, "BMR"), read_file(off));
+}
+
+TEST_F(tool_test, a_long_value_is_quoted_short_and_a_large_text_is_not_read) {
+    const std::string van = exported(samples + "VAN01.BMR");
+    const auto with_registration = [&](const std::string& value) {
+        std::string text = van;
+        text.replace(text.find("\"00257\""), 7, "\"" + value + "\"");
+        return text;
+    };
+    // Within the size of a text: 40000 escape bytes, quoted as 80 characters at most.
+    std::string escapes;
+    for (int i = 0; i < 40000; ++i)
+        escapes += "\\u001B";
+    EXPECT_EQ(import_text(with_registration(escapes), path("long.BMR")), exit_problem);
+    ASSERT_EQ(last_problems.size(), 1u) << joined(last_problems);
+    const std::string message = last_problems[0].text;
+    EXPECT_LT(message.size(), 200u) << message;
+    EXPECT_NE(message.find("\"\\u001B\\u001B"), std::string::npos) << message;
+    EXPECT_NE(message.find("... (40000 characters): wider than its field of 5"), std::string::npos)
+        << message;
+
+    // 50 MB of a value, from a file and from standard input: refused before it is read whole.
+    write_file(path("huge.toml"), with_registration(std::string(50'000'000, '7')));
+    for (const std::string& from : {path("huge.toml"), "- < " + path("huge.toml")}) {
+        SCOPED_TRACE(from);
+        std::string out;
+        std::string err;
+        EXPECT_EQ(run_shell(std::string(TRVPG_TOOL_BINARY) + " import " + from + " -o " +
+                                path("huge.BMR"),
+                            path("err"), out, err),
+                  exit_problem);
+        EXPECT_LT(err.size(), 200u) << err.substr(0, 300);
+        EXPECT_NE(err.find("more than 256 KiB"), std::string::npos) << err.substr(0, 300);
+        EXPECT_FALSE(std::filesystem::exists(path("huge.BMR")));
+    }
+}
+
+TEST_F(tool_test, a_fifo_with_nothing_in_it_is_empty_input) {
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+    std::string out;
+    std::string err;
+    // A writer holds the FIFO open a moment and closes it without writing; the tool's wait for
+    // it is bounded all the same.
+    EXPECT_EQ(
+        run_shell("( exec 3<>" + path("fifo") + "; sleep 0.2 ) >/dev/null 2>&1 & timeout 10 " +
+                      TRVPG_TOOL_BINARY + " import " + path("fifo") + " -o " + path("f.BMR"),
+                  path("err"), out, err),
+        exit_problem);
+    EXPECT_EQ(err, path("fifo") + ": empty input\n");
 }
 
 }  // namespace
