@@ -4,12 +4,12 @@
 
 #include "data/fields.hpp"
 #include "data/radio_data.hpp"
+#include "fleet/form_text.hpp"
 #include "forms/checks.hpp"
 #include "forms/form_numbers.hpp"
 #include "forms/tables.hpp"
 #include "radio/radio.hpp"
 #include "tool/commands.hpp"
-#include "tool/form_text.hpp"
 
 namespace trvpg {
 

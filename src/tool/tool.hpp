@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "fleet/data_text.hpp"
+
 namespace trvpg {
 
 // Exit statuses of every subcommand.
@@ -13,20 +15,6 @@ constexpr int exit_ok = 0;
 constexpr int exit_problem = 1;
 constexpr int exit_usage = 2;
 
-enum class data_kind { none, radio, network };
-// By the extension of a path, in any case: ".BMR" radio data, ".BMN" network data.
-data_kind data_kind_of(const std::string& path);
-
-// One thing wrong, named by its file and, for text, the line (0 when there is none).
-struct problem {
-    std::string file;
-    int line;
-    std::string text;
-};
-using problem_list = std::vector<problem>;
-
-// "file:line: text", or "file: text" without a line.
-std::string problem_text(const problem& p);
 // Every problem on standard error, one a line.
 void report_problems(const problem_list& problems);
 
@@ -34,10 +22,6 @@ void report_problems(const problem_list& problems);
 // contents, and the screen on the memory display: the state a subcommand starts from.
 void start_tool_session();
 
-// Loads the data file into its set of radio_data after the checks of the load dialog (length,
-// file marker, check character). Unlike the program's load, a radio data file keeps its own
-// serial-number identity. false, with the problem added, when the file is refused.
-bool load_data_file(const std::string& path, data_kind kind, problem_list& problems);
 // Saves the set of the kind from radio_data with its check character worked out first, with
 // the program's safe save (a temporary file, flushed, renamed over the target).
 bool save_data_file(const std::string& path, data_kind kind, problem_list& problems);

@@ -1,5 +1,5 @@
 // The text form of the data: sections from the forms, TOML out and in, and the form checks.
-#include "tool/form_text.hpp"
+#include "fleet/form_text.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,7 +18,6 @@
 #include "forms/form_numbers.hpp"
 #include "forms/rules.hpp"
 #include "forms/tables.hpp"
-#include "print/listing.hpp"
 
 namespace trvpg {
 

@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "tool/tool.hpp"
+#include "fleet/data_text.hpp"
 
 namespace trvpg {
 
