@@ -64,7 +64,8 @@ bool load_data_file(const std::string& path, data_kind kind, problem_list& probl
             {path, 0, kind == data_kind::radio ? "Invalid radio file" : "Invalid network file"});
         return false;
     }
-    std::memcpy(radio_data + data_set_position(kind), image.data(), static_cast<std::size_t>(length));
+    std::memcpy(radio_data + data_set_position(kind), image.data(),
+                static_cast<std::size_t>(length));
     return true;
 }
 

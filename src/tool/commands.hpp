@@ -74,4 +74,25 @@ bool valid_since(const std::string& since);
 int list_operation_records(const record_filter& filter, records_format format, std::string& out,
                            problem_list& problems);
 
+// fleet check: the manifest read, every radio's data built from the common data and its items
+// and checked as check checks a data file, and the checks across the fleet.
+int fleet_check(const std::string& manifest, problem_list& problems);
+
+struct fleet_options {
+    bool loop = false;       // after each radio, wait for the next one
+    int wait_seconds = 600;  // how long the loop waits for it
+};
+// How often the loop asks the line for the next radio.
+constexpr long fleet_poll_interval_ms = 250;
+// fleet program: the radio on the line of DURAZ.CFG found in the checked manifest by its
+// serial number, backed up, programmed with its data, verified and recorded; tell gets one
+// line for each radio programmed, saying which radio comes next or that the fleet is done.
+// Nothing is written from a manifest with a problem, nor into a radio it does not list.
+int fleet_program(const std::string& manifest, const fleet_options& options,
+                  const std::function<void(const std::string&)>& tell, problem_list& problems,
+                  const progress_sink& sink = no_progress);
+// fleet status: one line per radio of the manifest from the record DURAZ.CFG names, then the
+// radios recorded under it that it no longer lists; exit_usage without a record store.
+int fleet_status_lines(const std::string& manifest, std::string& out, problem_list& problems);
+
 }  // namespace trvpg
