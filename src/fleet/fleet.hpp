@@ -52,12 +52,12 @@ struct fleet_services {
 struct built_radio {
     std::string serial;
     int line = 0;
-    bool ok = false;          // built, and passed every check
-    std::vector<char> data;   // radio_data as built, when ok
-    std::string digest;       // its SHA-256
-    std::string text;         // the radio's data as the text format writes it
-    std::string address;      // the Individual Address, "PFIX IDENT"
-    int address_line = 0;     // where the manifest gives it, else the radio's line
+    bool ok = false;         // built, and passed every check
+    std::vector<char> data;  // radio_data as built, when ok
+    std::string digest;      // its SHA-256
+    std::string text;        // the radio's data as the text format writes it
+    std::string address;     // the Individual Address, "PFIX IDENT"
+    int address_line = 0;    // where the manifest gives it, else the radio's line
 };
 
 // Every radio's data built from the common data with the radio's items and checked with the
@@ -87,9 +87,9 @@ enum class fleet_state { programmed, older_data, failed, not_yet, not_listed };
 struct radio_status {
     std::string serial;
     fleet_state state = fleet_state::not_yet;
-    operation_record record;            // the latest, unless not_yet
-    std::vector<std::string> changed;   // older_data: the items that changed since
-    bool data_ok = true;                // the manifest's data for it passes its checks
+    operation_record record;           // the latest, unless not_yet
+    std::vector<std::string> changed;  // older_data: the items that changed since
+    bool data_ok = true;               // the manifest's data for it passes its checks
 };
 
 // One status per radio of the manifest, in its order, then one per radio recorded under the

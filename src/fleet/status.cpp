@@ -85,8 +85,9 @@ std::vector<radio_status> fleet_status(const std::vector<built_radio>& radios,
         radio_status s;
         s.serial = r.serial;
         s.data_ok = r.ok;
-        const auto found = std::find_if(latest.begin(), latest.end(),
-                                        [&](const operation_record& x) { return x.serial == r.serial; });
+        const auto found =
+            std::find_if(latest.begin(), latest.end(),
+                         [&](const operation_record& x) { return x.serial == r.serial; });
         if (found == latest.end()) {
             statuses.push_back(s);
             continue;

@@ -1,7 +1,7 @@
 // fleet: many radios programmed from one manifest: its radios' data checked, each radio on
 // the line programmed with its own data and recorded, and the fleet's status from the record.
-#include <CLI/CLI.hpp>
 #include <time.h>
+#include <CLI/CLI.hpp>
 
 #include <atomic>
 #include <chrono>
@@ -130,8 +130,7 @@ std::int16_t connect_radio(std::string& serial) {
 // Polls for a radio whose serial number is not `gone`, sleeping between tries, for at most
 // wait_seconds; false when none came or the user interrupted.
 bool wait_for_radio(const std::string& gone, int wait_seconds, std::string& serial) {
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::seconds(wait_seconds);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(wait_seconds);
     while (!interrupted) {
         if (connect_radio(serial) == link_ok) {
             if (serial != gone) return true;
@@ -166,8 +165,8 @@ void verify_programmed(radio_outcome& outcome, const progress_sink& sink) {
     codeplug_bytes wanted{};
     if (programmed_image(now, wanted) != link_ok || wanted != now) {
         int at = 0;
-        while (at < codeplug_size && wanted[static_cast<std::size_t>(at)] ==
-                                         now[static_cast<std::size_t>(at)])
+        while (at < codeplug_size &&
+               wanted[static_cast<std::size_t>(at)] == now[static_cast<std::size_t>(at)])
             ++at;
         outcome.result = operation_differs;
         outcome.message = "Radio communication failed";
@@ -210,12 +209,11 @@ bool program_entry(fleet_run& run, const built_radio& radio) {
     facts.manifest = recorded_manifest(run.manifest.path);
     facts.manifest_entry = radio.text;
     if (!outcome.done())
-        run.problems.push_back({run.manifest.path, radio.line,
-                                "the radio " + radio.serial + ": " + facts.detail});
+        run.problems.push_back(
+            {run.manifest.path, radio.line, "the radio " + radio.serial + ": " + facts.detail});
     const std::string not_recorded = record_operation(facts, records_settings);
     if (!not_recorded.empty())
-        run.problems.push_back(
-            {printable(records_settings.location), 0, printable(not_recorded)});
+        run.problems.push_back({printable(records_settings.location), 0, printable(not_recorded)});
     if (outcome.done()) run.done.push_back(radio.serial);
     return outcome.done();
 }
@@ -238,8 +236,7 @@ std::string next_words(const std::vector<built_radio>& radios, const fleet_run& 
                        const std::string& after) {
     const built_radio* next = next_radio(radios, run.done, after);
     if (next == nullptr) return "the fleet is done";
-    return "connect the radio " + next->serial + " next (line " + std::to_string(next->line) +
-           ")";
+    return "connect the radio " + next->serial + " next (line " + std::to_string(next->line) + ")";
 }
 
 }  // namespace
@@ -270,9 +267,8 @@ int fleet_program(const std::string& path, const fleet_options& options,
         const built_radio* radio = fleet_entry(radios, serial);
         if (radio == nullptr) {
             link_close();
-            problems.push_back({path, 0,
-                                "the radio " + serial +
-                                    " is not in the manifest; nothing written"});
+            problems.push_back(
+                {path, 0, "the radio " + serial + " is not in the manifest; nothing written"});
             if (!options.loop) return exit_problem;
         } else if (program_entry(run, *radio)) {
             tell("programmed the radio " + serial + " (line " + std::to_string(radio->line) +
