@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fleet/fleet.hpp"
 #include "radio/progress.hpp"
 #include "records/records.hpp"
 #include "tool/tool.hpp"
@@ -74,6 +75,9 @@ bool valid_since(const std::string& since);
 int list_operation_records(const record_filter& filter, records_format format, std::string& out,
                            problem_list& problems);
 
+// What fleet/ needs of the tool to build a fleet: text files read as the tool reads them, and
+// check_programming_data with the network data, its problems at the radio's line.
+fleet_services tool_fleet_services();
 // fleet check: the manifest read, every radio's data built from the common data and its items
 // and checked as check checks a data file, and the checks across the fleet.
 int fleet_check(const std::string& manifest, problem_list& problems);

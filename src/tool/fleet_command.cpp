@@ -32,15 +32,6 @@ namespace {
 
 constexpr std::size_t problem_width = 200;
 
-fleet_services tool_services() {
-    return {read_text_file, [](const std::string& file, int line, problem_list& problems) {
-                const std::size_t before = problems.size();
-                check_programming_data(file, true, problems);
-                for (std::size_t i = before; i < problems.size(); ++i)
-                    problems[i].line = line;
-            }};
-}
-
 // The manifest read and every radio's data built and checked; false with the problems.
 bool checked_fleet(const std::string& path, fleet_manifest& manifest,
                    std::vector<built_radio>& radios, problem_list& problems) {
@@ -48,7 +39,7 @@ bool checked_fleet(const std::string& path, fleet_manifest& manifest,
     if (!read_text_file(path, text, problems)) return false;
     // The radios of a manifest with a problem are still built, so that every problem is told.
     const bool read = read_manifest(text, path, manifest, problems);
-    return build_fleet(manifest, tool_services(), radios, problems) && read;
+    return build_fleet(manifest, tool_fleet_services(), radios, problems) && read;
 }
 
 // The manifest as the record names it, the same from any working directory.
@@ -241,6 +232,15 @@ std::string next_words(const std::vector<built_radio>& radios, const fleet_run& 
 
 }  // namespace
 
+fleet_services tool_fleet_services() {
+    return {read_text_file, [](const std::string& file, int line, problem_list& problems) {
+                const std::size_t before = problems.size();
+                check_programming_data(file, true, problems);
+                for (std::size_t i = before; i < problems.size(); ++i)
+                    problems[i].line = line;
+            }};
+}
+
 int fleet_check(const std::string& path, problem_list& problems) {
     start_tool_session();
     fleet_manifest manifest;
@@ -277,9 +277,10 @@ int fleet_program(const std::string& path, const fleet_options& options,
             return exit_problem;
         }
         if (!options.loop || next_radio(radios, run.done, serial) == nullptr) break;
-        if (!wait_for_radio(serial, options.wait_seconds, serial)) {
+        const std::string last = serial;
+        if (!wait_for_radio(last, options.wait_seconds, serial)) {
             if (interrupted) {
-                tell("stopped; " + next_words(radios, run, serial));
+                tell("stopped; " + next_words(radios, run, last));
                 return exit_problem;
             }
             problems.push_back({radio_port(), 0,
@@ -306,7 +307,7 @@ int fleet_status_lines(const std::string& path, std::string& out, problem_list& 
     // A radio whose data does not build is still shown, as far as the record knows it.
     const bool read = read_manifest(text, path, manifest, problems);
     if (!manifest.document) return exit_problem;
-    const bool built = build_fleet(manifest, tool_services(), radios, problems) && read;
+    const bool built = build_fleet(manifest, tool_fleet_services(), radios, problems) && read;
     std::vector<operation_record> latest;
     if (!latest_records(recorded_manifest(path), latest, problems)) return exit_problem;
     for (const radio_status& s : fleet_status(radios, latest))

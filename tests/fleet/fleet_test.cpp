@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "fleet/fleet.hpp"
 #include "fleet/form_text.hpp"
@@ -19,26 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 const std::string samples = std::string(TRVPG_SOURCE_DIR) + "/samples";
-
-fleet_services test_services() {
-    return {[](const std::string& path, std::string& text, problem_list& problems) {
-                std::ifstream in(path, std::ios::binary);
-                if (!in) {
-                    problems.push_back({path, 0, "cannot be read"});
-                    return false;
-                }
-                std::stringstream s;
-                s << in.rdbuf();
-                text = s.str();
-                return true;
-            },
-            [](const std::string& file, int line, problem_list& problems) {
-                const std::size_t before = problems.size();
-                check_programming_data(file, true, problems);
-                for (std::size_t i = before; i < problems.size(); ++i)
-                    problems[i].line = line;
-            }};
-}
 
 std::string joined(const problem_list& problems) {
     std::string out;
@@ -59,7 +38,7 @@ class fleet_test : public ::testing::Test {
     problem_list build(const std::string& text) {
         problem_list problems;
         const bool read = read_manifest(text, "FLEET.toml", manifest, problems);
-        const bool built = build_fleet(manifest, test_services(), radios, problems);
+        const bool built = build_fleet(manifest, tool_fleet_services(), radios, problems);
         EXPECT_EQ(read && built, problems.empty()) << joined(problems);
         return problems;
     }
@@ -113,14 +92,13 @@ TEST_F(fleet_test, a_bad_manifest_is_told_with_its_line) {
          "[fleet]\ndata = \"NONE.BMR\"\nnetwork = \"" + samples + "/NATIONAL.BMN\"\n" + radio, 2,
          "NONE.BMR: "},
         {"a network file that is not one",
-         "[fleet]\ndata = \"" + samples + "/VAN01.BMR\"\nnetwork = \"" + samples +
-             "/VAN01.BMR\"\n",
+         "[fleet]\ndata = \"" + samples + "/VAN01.BMR\"\nnetwork = \"" + samples + "/VAN01.BMR\"\n",
          3, "a network data file (.BMN)"},
         {"an unknown key", fleet_head + "stations = 3\n", 4, "unknown key \"stations\" in [fleet]"},
         {"an unknown table", fleet_head + "\n[stations]\nnorth = 3\n", 5,
          "unknown table [stations]"},
-        {"a radio without serial", fleet_head + "\n[[radio]]\n\"Initial Text\".value = \"X\"\n",
-         5, "its serial number is wanted"},
+        {"a radio without serial", fleet_head + "\n[[radio]]\n\"Initial Text\".value = \"X\"\n", 5,
+         "its serial number is wanted"},
         {"a serial number twice", fleet_head + radio + radio, 9,
          "serial number \"TR8400000001\" given twice: also on line 6"},
         {"a label the forms do not have", fleet_head + radio + "\"Colour\" = \"red\"\n", 7,
@@ -161,13 +139,15 @@ TEST_F(fleet_test, two_hundred_radios_with_an_address_and_a_serial_number_twice)
         std::size_t at = 0;
         for (int i = 0; i < nth; ++i)
             at = text.find(what, at) + 1;
-        return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+        return 1 + static_cast<int>(
+                       std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
     };
     const problem_list problems = build(text);
     ASSERT_EQ(problems.size(), 2U) << joined(problems);
     EXPECT_EQ(problems[0].line, line_of("serial = \"" + testing::fleet_serial(40), 2));
-    EXPECT_NE(problems[0].text.find("given twice: also on line " +
-                                    std::to_string(line_of("serial = \"" + testing::fleet_serial(40), 1))),
+    EXPECT_NE(problems[0].text.find(
+                  "given twice: also on line " +
+                  std::to_string(line_of("serial = \"" + testing::fleet_serial(40), 1))),
               std::string::npos)
         << joined(problems);
     EXPECT_EQ(problems[1].line, line_of("IDENT = \"1020\"", 2));
@@ -194,8 +174,7 @@ operation_record record_of(const built_radio& r, const std::string& result) {
 
 TEST_F(fleet_test, each_radio_has_its_status_from_its_latest_record) {
     ASSERT_TRUE(build(testing::fleet_manifest_text(samples, 4)).empty());
-    std::vector<operation_record> latest = {record_of(radios[0], "ok"),
-                                            record_of(radios[1], "ok"),
+    std::vector<operation_record> latest = {record_of(radios[0], "ok"), record_of(radios[1], "ok"),
                                             record_of(radios[2], "failed")};
     operation_record gone = record_of(radios[0], "ok");
     gone.serial = "TR8400009999";
