@@ -1,7 +1,7 @@
 // trvpg-tool fleet: a fleet of emulated radios programmed one after another by the binary, each
 // radio's EEPROM against programming its data in-process, and the fleet's status after.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,8 +71,8 @@ class fleet_command_test : public ::testing::Test {
     }
     // The binary run with arguments; its exit status, standard output and error.
     int run(const std::string& arguments, std::string& out, std::string& err) {
-        const std::string command = std::string(TRVPG_TOOL_BINARY) + " " + arguments +
-                                    " >tool.out 2>tool.err </dev/null";
+        const std::string command =
+            std::string(TRVPG_TOOL_BINARY) + " " + arguments + " >tool.out 2>tool.err </dev/null";
         const int status = std::system(command.c_str());
         out = read_file("tool.out");
         err = read_file("tool.err");
@@ -147,8 +147,7 @@ TEST_F(fleet_command_test, a_loop_programs_every_radio_as_it_is_connected) {
     std::string out;
     bool ended = false;
     for (int n = 1; n <= fleet_size; ++n) {
-        ASSERT_TRUE(wait_for_lines(child, n, out, ended))
-            << out << read_file("loop.err");
+        ASSERT_TRUE(wait_for_lines(child, n, out, ended)) << out << read_file("loop.err");
         std::istringstream lines(out);
         std::string line;
         for (int i = 0; i < n; ++i)
@@ -190,8 +189,7 @@ TEST_F(fleet_command_test, a_loop_programs_every_radio_as_it_is_connected) {
     std::ofstream("FLEET.toml") << changed;
     ASSERT_EQ(run("fleet status FLEET.toml", out, err), 0) << err;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), fleet_size) << out;
-    EXPECT_NE(out.find(testing::fleet_serial(7) +
-                       ": programmed with older data 20"),
+    EXPECT_NE(out.find(testing::fleet_serial(7) + ": programmed with older data 20"),
               std::string::npos)
         << out;
     EXPECT_NE(out.find("; changed since: Initial Text\n"), std::string::npos) << out;
@@ -244,8 +242,7 @@ TEST_F(fleet_command_test, nothing_is_programmed_from_a_manifest_with_a_problem)
     std::string err;
     EXPECT_EQ(run("fleet program FLEET.toml", out, err), 1);
     EXPECT_NE(err.find("FLEET.toml:"), std::string::npos) << err;
-    EXPECT_NE(err.find("is also that of the radio " + testing::fleet_serial(1)),
-              std::string::npos)
+    EXPECT_NE(err.find("is also that of the radio " + testing::fleet_serial(1)), std::string::npos)
         << err;
     radio_eeprom now{};
     ASSERT_TRUE(platform::read_radio_image("RADIO.IMG", now));
