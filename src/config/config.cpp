@@ -1,6 +1,8 @@
 #include "config/config.hpp"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -21,9 +23,10 @@ std::string installed_help_directory = TRVPG_INSTALLED_HELP_DIR;
 std::vector<drive_problem> drive_problems;
 
 const char* const configuration_keys[setting_count] = {
-    "printer_port",     "serial_port",    "help_file_path",  "data_file_path",
-    "serial_device",    "radio_emulator", "printer_command", "link_trace",
-    "backup_directory", "quick_program",  "records",
+    "printer_port",         "serial_port",    "help_file_path",  "data_file_path",
+    "serial_device",        "radio_emulator", "printer_command", "link_trace",
+    "backup_directory",     "quick_program",  "records",         "radio_emulator_adapter",
+    "radio_emulator_fault",
 };
 
 namespace {
@@ -42,6 +45,13 @@ constexpr std::string_view key_link_trace = "LINK_TRACE";
 constexpr std::string_view key_backup_directory = "BACKUP_DIRECTORY";
 constexpr std::string_view key_quick_program = "QUICK_PROGRAM";
 constexpr std::string_view key_drive = "DRIVE";
+// The record of radio operations: "records PATH" (an SQLite file) or "records URL" (a
+// postgresql:// server), as written; the last line wins.
+constexpr std::string_view key_records = "RECORDS";
+// Testing and training aids of the emulated radio; both begin like radio_emulator, so they
+// are looked for before it.
+constexpr std::string_view key_radio_emulator_adapter = "RADIO_EMULATOR_ADAPTER";
+constexpr std::string_view key_radio_emulator_fault = "RADIO_EMULATOR_FAULT";
 
 constexpr std::string_view emulator_fast = "FAST";
 constexpr std::string_view setting_yes = "YES";
@@ -99,14 +109,28 @@ std::string third_token(std::string_view line) {
     return token_at(line, skip_token(line, skip_token(line, 0)));
 }
 
-// Everything after the key and its spaces, without the line end or trailing blanks.
-std::string rest_of_line(std::string_view line) {
-    std::string rest(line.substr(skip_token(line, 0)));
-    while (!rest.empty() && (rest.back() == '\n' || rest.back() == '\r' || rest.back() == ' ' ||
-                             rest.back() == '\t')) {
-        rest.pop_back();
+// The text without the line end and the blanks before it.
+std::string_view without_line_end(std::string_view text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' ||
+                             text.back() == '\t')) {
+        text.remove_suffix(1);
     }
-    return rest;
+    return text;
+}
+
+// The value of every key that names a host path or a command: everything after the key and
+// its spaces, spaces within kept, without the line end or trailing blanks.
+std::string host_value(std::string_view line) {
+    return std::string(without_line_end(line.substr(skip_token(line, 0))));
+}
+
+// What follows the key's own characters, without the spaces before it or the line end and
+// blanks after it: the value as a message quotes it, whatever is glued to the key.
+std::string value_after_key(std::string_view line, std::string_view key) {
+    std::string_view rest = line.substr(std::min(key.size(), line.size()));
+    while (!rest.empty() && rest.front() == ' ')
+        rest.remove_prefix(1);
+    return std::string(without_line_end(rest));
 }
 
 std::string capitals(std::string_view line) {
@@ -127,9 +151,80 @@ bool starts_with(std::string_view line, std::string_view key) {
     return true;
 }
 
-// The record of radio operations: "records PATH" (an SQLite file) or "records URL" (a
-// postgresql:// server), as written; the last line wins.
-constexpr std::string_view key_records = "RECORDS";
+// radio_emulator_adapter MS [lossy]: the emulated radio behind a modelled USB serial adapter
+// that passes on what the port reports every MS milliseconds (1 to 1000), and with lossy, only
+// the modem lines' state at each report. Another value leaves the adapter out.
+constexpr std::string_view adapter_lossy = "LOSSY";
+constexpr int adapter_longest_ms = 1000;
+
+bool apply_emulator_adapter(std::string_view raw) {
+    const std::string ms = second_token(raw);
+    int value = 0;
+    const auto [end, error] = std::from_chars(ms.data(), ms.data() + ms.size(), value);
+    const bool good = error == std::errc{} && end == ms.data() + ms.size() && value >= 1 &&
+                      value <= adapter_longest_ms;
+    link_settings.emulator_adapter_ms = good ? value : 0;
+    const std::string lossy = capitals(third_token(raw));
+    link_settings.emulator_adapter_lossy = good && lossy == adapter_lossy;
+    return good && (lossy.empty() || lossy == adapter_lossy);
+}
+
+// radio_emulator_fault KIND AT: the emulated radio, from its exchange AT (1 the first after
+// the port opens) on, stalls in the middle of a command frame, stops answering, garbles its
+// first reply (a wrong check byte) or leaves its first write unstored. Another kind or
+// exchange leaves the radio without a fault.
+struct fault_name {
+    std::string_view name;
+    platform::radio_fault_kind kind;
+};
+constexpr fault_name fault_names[] = {
+    {"STALL", platform::radio_fault_kind::stall},
+    {"SILENCE", platform::radio_fault_kind::no_answer},
+    {"GARBLE", platform::radio_fault_kind::reply_bad_check},
+    {"REFUSE_WRITE", platform::radio_fault_kind::write_not_stick},
+};
+
+bool apply_emulator_fault(std::string_view raw) {
+    link_settings.emulator_fault = platform::radio_fault{};
+    const std::string kind = capitals(second_token(raw));
+    const std::string at = third_token(raw);
+    int exchange = 0;
+    const auto [end, error] = std::from_chars(at.data(), at.data() + at.size(), exchange);
+    if (error != std::errc{} || end != at.data() + at.size() || exchange < 1) return false;
+    for (const fault_name& f : fault_names) {
+        if (kind != f.name) continue;
+        platform::radio_fault& fault = link_settings.emulator_fault;
+        fault.kind = f.kind;
+        fault.exchange = exchange;
+        fault.any_address = true;
+        fault.stall = platform::radio_stall_point::frame_byte;
+        return true;
+    }
+    return false;
+}
+
+// "drive LETTER PATH": the host directory PATH (the rest of the line, spaces and case kept)
+// becomes that drive. A line that maps nothing is kept for the start-up report; its reason
+// is returned ("" when the drive was mapped).
+std::string map_drive(std::string_view raw) {
+    const std::size_t letter_at = skip_token(raw, 0);
+    const std::string letter = token_at(raw, letter_at);
+    const std::string path(without_line_end(raw.substr(skip_token(raw, letter_at))));
+    const char drive = letter.size() == 1 ? capitals(letter)[0] : '?';
+    if (drive < dos::dos_first_mapped_drive || drive > dos::dos_last_mapped_drive) {
+        drive_problems.push_back({drive, path, "not a drive letter D to Z"});
+    } else if (path.empty() || dos::dos_map_drive(drive, path) != dos::dos_ok) {
+        drive_problems.push_back({drive, path, "no such directory"});
+    } else {
+        return "";
+    }
+    return std::string("drive ")
+        .append(quoted_value(letter))
+        .append(" ")
+        .append(quoted_value(path))
+        .append(": ")
+        .append(drive_problems.back().reason);
+}
 
 // The two path keys are looked up on the disk, which is slow: only the last line of each
 // counts, so their values are kept and checked once, after the whole file.
@@ -152,10 +247,26 @@ std::string line_text(std::string_view raw) {
     return text;
 }
 
+// "key VALUE: why", the key as the file's notes write it.
+// Built piece by piece: the Release build's -O3 sees a false overlap in "text" + string.
+std::string value_reason(int setting, std::string_view value, const char* why) {
+    std::string reason = configuration_keys[setting];
+    if (!value.empty()) reason.append(" ").append(quoted_value(value));
+    return reason.append(": ").append(why);
+}
+
 bool is_note(std::string_view raw) {
     const std::size_t first = raw.find_first_not_of(" \t\r\n");
     return first == raw.npos || raw[first] == '#';
 }
+
+// The keys a line may begin with, in the order of the settings.
+constexpr std::string_view setting_keys[setting_count] = {
+    key_printer_port,         key_serial_port,    key_help_file_path,  key_data_file_path,
+    key_serial_device,        key_radio_emulator, key_printer_command, key_link_trace,
+    key_backup_directory,     key_quick_program,  key_records,         key_radio_emulator_adapter,
+    key_radio_emulator_fault,
+};
 
 // The lines of one reading: where each setting came from and what could not be used.
 struct line_context {
@@ -164,31 +275,47 @@ struct line_context {
     configuration_report& report;
 
     void set(int setting) { report.origin[setting] = number; }
-    void unusable(const char* reason) const {
-        report.unused.push_back({number, line_text(raw), reason});
+    // The line's value for setting cannot be used, and why: "KEY VALUE: why".
+    void unusable(int setting, const char* why) const {
+        const std::string value = value_after_key(raw, setting_keys[setting]);
+        report.unused.push_back(
+            {number, line_text(raw), value_reason(setting, value, why), setting});
+    }
+    void unknown(std::string reason) const {
+        report.unused.push_back({number, line_text(raw), std::move(reason), no_setting});
     }
     // A key whose value is a host path or command: an empty one sets nothing usable.
     void set_value(int setting, const std::string& value) {
         set(setting);
-        if (value.empty()) unusable("no value after the key");
+        if (value.empty()) unusable(setting, "no value after the key");
     }
 };
 
-// "drive LETTER PATH": the host directory PATH (the rest of the line, spaces and case kept)
-// becomes that drive. A line that maps nothing is kept for the start-up report.
-void map_drive(std::string_view raw) {
-    const std::size_t letter_at = skip_token(raw, 0);
-    const std::string letter = token_at(raw, letter_at);
-    std::string path(raw.substr(skip_token(raw, letter_at)));
-    while (!path.empty() && (path.back() == '\n' || path.back() == '\r' || path.back() == ' ' ||
-                             path.back() == '\t'))
-        path.pop_back();
-    const char drive = letter.size() == 1 ? capitals(letter)[0] : '?';
-    if (drive < dos::dos_first_mapped_drive || drive > dos::dos_last_mapped_drive) {
-        drive_problems.push_back({drive, path, "not a drive letter D to Z"});
-    } else if (path.empty() || dos::dos_map_drive(drive, path) != dos::dos_ok) {
-        drive_problems.push_back({drive, path, "no such directory"});
+// Why a line that is no note names no key: a key behind blanks, or a word that is no key.
+std::string unknown_key_reason(std::string_view raw) {
+    const std::size_t first = raw.find_first_not_of(" \t");
+    const std::string word = token_at(raw, first);
+    if (first > 0) {
+        for (const std::string_view key : setting_keys) {
+            if (starts_with(word, key))
+                return std::string("blanks before the key ")
+                    .append(quoted_value(word))
+                    .append(" hide it");
+        }
     }
+    return std::string("unknown key ").append(quoted_value(word));
+}
+
+// The emulated radio's image and, when its last word is "fast", the unpaced line.
+void set_radio_emulator(std::string_view raw) {
+    std::string path = host_value(raw);
+    const std::size_t last = path.find_last_of(' ');
+    link_settings.emulator_fast = false;
+    if (last != path.npos && capitals(std::string_view(path).substr(last + 1)) == emulator_fast) {
+        link_settings.emulator_fast = true;
+        path.erase(path.find_last_not_of(' ', last) + 1);
+    }
+    link_settings.radio_emulator = path;
 }
 
 // The line is examined in capitals; only the parts a key uses are turned into capitals.
@@ -199,7 +326,7 @@ void apply_line(line_context& at, keys_seen& seen) {
         const bool second = caps.find("LPT2") != caps.npos;
         set_printer_device(second ? "LPT2" : "LPT1");
         if (!second && caps.find("LPT1") == caps.npos)
-            at.unusable("neither LPT1 nor LPT2; LPT1 used");
+            at.unusable(setting_printer_port, "neither LPT1 nor LPT2, LPT1 used");
         seen.printer = true;
         at.set(setting_printer_port);
     } else if (starts_with(raw, key_serial_port)) {
@@ -207,7 +334,7 @@ void apply_line(line_context& at, keys_seen& seen) {
         const bool second = caps.find("COM2") != caps.npos;
         link_set_port(second ? 1 : 0);
         if (!second && caps.find("COM1") == caps.npos)
-            at.unusable("neither COM1 nor COM2; COM1 used");
+            at.unusable(setting_serial_port, "neither COM1 nor COM2, COM1 used");
         seen.serial = true;
         at.set(setting_serial_port);
     } else if (starts_with(raw, key_help_file_path)) {
@@ -221,45 +348,49 @@ void apply_line(line_context& at, keys_seen& seen) {
         seen.data = true;
         at.set(setting_data_file_path);
     } else if (starts_with(raw, key_serial_device)) {
-        link_settings.serial_device = second_token(raw);
+        link_settings.serial_device = host_value(raw);
         link_settings.radio_emulator.clear();
         link_settings.emulator_fast = false;
         at.set_value(setting_serial_device, link_settings.serial_device);
         at.report.origin[setting_radio_emulator] = 0;
+    } else if (starts_with(raw, key_radio_emulator_fault)) {
+        at.set(setting_radio_emulator_fault);
+        if (!apply_emulator_fault(raw))
+            at.unusable(setting_radio_emulator_fault, "not a fault kind and exchange, no fault");
+    } else if (starts_with(raw, key_radio_emulator_adapter)) {
+        at.set(setting_radio_emulator_adapter);
+        if (!apply_emulator_adapter(raw))
+            at.unusable(setting_radio_emulator_adapter, "not a report interval in ms, no adapter");
     } else if (starts_with(raw, key_radio_emulator)) {
-        link_settings.radio_emulator = second_token(raw);
-        const std::string pace = capitals(third_token(raw));
-        link_settings.emulator_fast = pace == emulator_fast;
+        set_radio_emulator(raw);
         link_settings.serial_device.clear();
         at.set_value(setting_radio_emulator, link_settings.radio_emulator);
         at.report.origin[setting_serial_device] = 0;
-        if (!pace.empty() && pace != emulator_fast) at.unusable("only FAST may follow the image");
     } else if (starts_with(raw, key_printer_command)) {
-        printer_command = rest_of_line(raw);
+        printer_command = host_value(raw);
         at.set_value(setting_printer_command, printer_command);
     } else if (starts_with(raw, key_link_trace)) {
-        link_settings.trace_path = second_token(raw);
+        link_settings.trace_path = host_value(raw);
         at.set_value(setting_link_trace, link_settings.trace_path);
     } else if (starts_with(raw, key_backup_directory)) {
-        radio_settings.backup_directory = second_token(raw);
+        radio_settings.backup_directory = host_value(raw);
         at.set_value(setting_backup_directory, radio_settings.backup_directory);
     } else if (starts_with(raw, key_quick_program)) {
-        const std::string value = capitals(second_token(raw));
+        // Only "yes" or "no", in any case; anything else leaves whole programming runs.
+        const std::string value = capitals(host_value(raw));
         radio_settings.quick_program = value == setting_yes;
         at.set(setting_quick_program);
-        if (!radio_settings.quick_program && value != setting_no)
-            at.unusable("neither YES nor NO; NO used");
+        if (value != setting_yes && value != setting_no)
+            at.unusable(setting_quick_program, "neither yes nor no, no used");
     } else if (starts_with(raw, key_drive) && raw.size() > key_drive.size() &&
                token_end(raw[key_drive.size()])) {
-        const std::size_t problems = drive_problems.size();
-        map_drive(raw);
-        if (drive_problems.size() > problems) at.unusable(drive_problems.back().reason.c_str());
+        if (std::string problem = map_drive(raw); !problem.empty()) at.unknown(std::move(problem));
     } else if (starts_with(raw, key_records) && raw.size() > key_records.size() &&
                token_end(raw[key_records.size()])) {
-        records_settings.location = second_token(raw);
+        records_settings.location = host_value(raw);
         at.set_value(setting_records, records_settings.location);
     } else if (!is_note(raw)) {
-        at.unusable("no such key");
+        at.unknown(unknown_key_reason(raw));
     }
 }
 
@@ -271,13 +402,28 @@ void use_installed_help() {
     if (help_texts_present(dir.c_str())) set_help_directory(dir.c_str());
 }
 
+// The unused line most likely to keep the radio from answering: the first that names no key
+// or is for the link, else the first of all.
+void tell_link_of_unused_line(const configuration_report& report) {
+    const auto for_link = [](const unused_line& u) {
+        return u.setting == no_setting || u.setting == setting_serial_port ||
+               u.setting == setting_serial_device || u.setting == setting_radio_emulator ||
+               u.setting == setting_link_trace;
+    };
+    auto chosen = std::find_if(report.unused.begin(), report.unused.end(), for_link);
+    if (chosen == report.unused.end()) chosen = report.unused.begin();
+    if (chosen == report.unused.end()) return;
+    link_settings.unused_configuration_line = report.file + ":" + std::to_string(chosen->line);
+    link_settings.unused_configuration_reason = chosen->reason;
+}
+
 }  // namespace
 
 void reset_installed_help_directory() {
     installed_help_directory = TRVPG_INSTALLED_HELP_DIR;
 }
 
-configuration_report read_configuration() {
+configuration_report read_configuration(const char* file) {
     link_settings = link_host_settings{};
     reset_radio_settings();
     reset_records_settings();
@@ -286,9 +432,11 @@ configuration_report read_configuration() {
     drive_problems.clear();
     keys_seen seen;
     configuration_report report;
+    report.file = file;
 
     int handle = 0;
-    if (dos::dos_open(configuration_file_name, dos::dos_read_access, handle) == dos::dos_ok) {
+    if (dos::dos_open(file, dos::dos_read_access, handle) == dos::dos_ok) {
+        report.opened = true;
         line_reader reader(handle);
         std::string line;
         int number = 1;
@@ -304,16 +452,22 @@ configuration_report read_configuration() {
 
     if (seen.help) {
         if (check_directory_path(seen.help_value.c_str(), "HLP") != path_is_directory) {
+            report.unused.push_back(
+                {report.origin[setting_help_file_path], seen.help_text,
+                 value_reason(setting_help_file_path, second_token(seen.help_text),
+                              "not a directory, help from the current "
+                              "directory"),
+                 setting_help_file_path});
             seen.help_value.clear();
-            report.unused.push_back({report.origin[setting_help_file_path], seen.help_text,
-                                     "not a directory; help from the current directory"});
         }
         set_help_directory(seen.help_value.c_str());
     }
     if (seen.data && set_data_path(seen.data_value.c_str()) == path_invalid) {
         set_default_data_path();
         report.unused.push_back({report.origin[setting_data_file_path], seen.data_text,
-                                 "not a directory; the current directory used"});
+                                 value_reason(setting_data_file_path, second_token(seen.data_text),
+                                              "not a directory, the current directory used"),
+                                 setting_data_file_path});
     }
 
     if (!seen.printer) set_printer_device("LPT1");
@@ -325,7 +479,88 @@ configuration_report read_configuration() {
     if (!seen.data) set_default_data_path();
     std::stable_sort(report.unused.begin(), report.unused.end(),
                      [](const unused_line& a, const unused_line& b) { return a.line < b.line; });
+    tell_link_of_unused_line(report);
     return report;
+}
+
+std::string quoted_value(std::string_view text) {
+    constexpr std::string_view cut_mark = "...";
+    std::string out;
+    std::size_t fits = 0;  // the length of out while it leaves room for the cut mark
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c >= 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            out += escaped;
+        } else {
+            out += ch;
+        }
+        if (out.size() <= quoted_value_max - cut_mark.size()) fits = out.size();
+        if (out.size() > quoted_value_max) {
+            out.resize(fits);
+            return out += cut_mark;
+        }
+    }
+    return out;
+}
+
+std::string setting_in_force(int setting) {
+    std::string value;
+    switch (setting) {
+        case setting_printer_port:
+            value = printer_device;
+            break;
+        case setting_serial_port:
+            value = serial_port_number == 1 ? "COM2" : "COM1";
+            break;
+        case setting_help_file_path:
+            value = help_directory;
+            break;
+        case setting_data_file_path:
+            value = data_path;
+            break;
+        case setting_serial_device:
+            value = link_settings.serial_device;
+            break;
+        case setting_radio_emulator:
+            value = link_settings.radio_emulator;
+            if (!value.empty() && link_settings.emulator_fast) value += " fast";
+            break;
+        case setting_printer_command:
+            value = printer_command;
+            break;
+        case setting_link_trace:
+            value = link_settings.trace_path;
+            break;
+        case setting_backup_directory:
+            value = radio_settings.backup_directory;
+            break;
+        case setting_quick_program:
+            value = radio_settings.quick_program ? "yes" : "no";
+            break;
+        case setting_records:
+            value = records_settings.location;
+            break;
+        case setting_radio_emulator_adapter:
+            if (link_settings.emulator_adapter_ms > 0) {
+                value = std::to_string(link_settings.emulator_adapter_ms);
+                if (link_settings.emulator_adapter_lossy) value += " lossy";
+            }
+            break;
+        case setting_radio_emulator_fault:
+            for (const fault_name& f : fault_names) {
+                if (link_settings.emulator_fault.exchange > 0 &&
+                    link_settings.emulator_fault.kind == f.kind) {
+                    value = capitals(f.name) + " " +
+                            std::to_string(link_settings.emulator_fault.exchange);
+                }
+            }
+            break;
+        default:
+            break;
+    }
+    return quoted_value(value);
 }
 
 int check_directory_path(const char* path, const char* extension) {

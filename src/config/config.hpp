@@ -2,7 +2,9 @@
 // help directory and data directory, and the host settings of the link and the printer.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace trvpg {
@@ -31,30 +33,51 @@ constexpr int setting_link_trace = 7;
 constexpr int setting_backup_directory = 8;
 constexpr int setting_quick_program = 9;
 constexpr int setting_records = 10;
-constexpr int setting_count = 11;
+constexpr int setting_radio_emulator_adapter = 11;
+constexpr int setting_radio_emulator_fault = 12;
+constexpr int setting_count = 13;
 // Each setting's key as the file writes it.
 extern const char* const configuration_keys[setting_count];
 
 // A line of the file that set nothing it meant to: its number (from 1), its text without the
-// line end, and why.
+// line end, the setting it was for (no_setting for a line that names no key), and why, as a
+// message shows it after "FILE:LINE: " ("unknown key radio_emulater"). What the reason quotes
+// from the line is escaped and cut (quoted_value).
+constexpr int no_setting = -1;
 struct unused_line {
     int line = 0;
     std::string text;
     std::string reason;
+    int setting = no_setting;
 };
 
 // Where each setting in force came from, and the lines that could not be used.
 struct configuration_report {
+    // The file as it was named to the reader, and whether it could be opened.
+    std::string file;
+    bool opened = false;
     // The number of the line that set each setting, 0 for its default.
     int origin[setting_count] = {};
     std::vector<unused_line> unused;
 };
 
-// Reads DURAZ.CFG from the current directory; every key not seen gets its default. A missing
-// or unreadable file gives all the defaults. Without help_file_path, and with no help texts in
-// the current directory, help comes from installed_help_directory. Blank lines and lines that
-// begin with "#" are notes; any other line that names no key is reported as unused.
-configuration_report read_configuration();
+// Reads the configuration file (DURAZ.CFG in the current directory unless another is named);
+// every key not seen gets its default. A missing or unreadable file gives all the defaults.
+// Without help_file_path, and with no help texts in the current directory, help comes from
+// installed_help_directory. Blank lines and lines that begin with "#" are notes; any other
+// line that names no key is reported as unused. The link is told of the unused line most
+// likely to keep the radio from answering (a link setting or an unknown key, else the first).
+configuration_report read_configuration(const char* file = configuration_file_name);
+
+// The longest text a message quotes from the file.
+constexpr std::size_t quoted_value_max = 80;
+// Text from the file as a message may show it: control bytes, DEL and bytes beyond ASCII as
+// \xNN, cut to quoted_value_max characters with "..." at the end when it is longer.
+std::string quoted_value(std::string_view text);
+
+// The setting in force as a DURAZ.CFG line would write its value ("COM2", "RADIO.IMG fast",
+// "yes"), quoted_value'd; empty for a host setting that is not set.
+std::string setting_in_force(int setting);
 
 // Host directory of the help texts that `make install` puts in place, fixed at build time
 // (empty when the build names none).
@@ -62,6 +85,13 @@ extern std::string installed_help_directory;
 void reset_installed_help_directory();
 
 int check_directory_path(const char* path, const char* extension);
+
+// data_path = the path if check_directory_path(path, "I80") does not find it invalid (cut
+// after its last backslash for path_dos_error), else empty; returns that result.
+int set_data_path(const char* path);
+
+// data_path = the current drive, ":\" and its current directory.
+void set_default_data_path();
 
 // A drive line of DURAZ.CFG that mapped no drive: its letter ('?' when it gave none), the path
 // as written and why.
@@ -72,12 +102,5 @@ struct drive_problem {
 };
 // The drive lines of the last read_configuration that mapped nothing, in file order.
 extern std::vector<drive_problem> drive_problems;
-
-// data_path = the path if check_directory_path(path, "I80") does not find it invalid (cut
-// after its last backslash for path_dos_error), else empty; returns that result.
-int set_data_path(const char* path);
-
-// data_path = the current drive, ":\" and its current directory.
-void set_default_data_path();
 
 }  // namespace trvpg

@@ -1,10 +1,13 @@
 #include "link/link.hpp"
 
+#include <cstring>
 #include <memory>
 
 #include "link/settings.hpp"
 #include "platform/dos.hpp"
+#include "platform/ending_signals.hpp"
 #include "platform/serial.hpp"
+#include "platform/serial_adapter.hpp"
 #include "platform/serial_emulator.hpp"
 #include "platform/serial_port.hpp"
 
@@ -28,8 +31,13 @@ std::array<std::uint8_t, reply_capacity> reply{};
 constexpr std::int64_t connect_poll_us = 20'000;
 
 std::unique_ptr<kit::serial_device> owned_device;
+// The modelled USB adapter in front of the emulated radio, when the settings ask for one.
+std::unique_ptr<kit::serial_device> owned_adapter;
 kit::serial_device* chosen_device = nullptr;
 std::string device_name;
+// The driver of the USB serial adapter of the port last opened, for the reason of a radio
+// that does not answer; "" when the port is not on USB.
+std::string usb_driver;
 // The trace of link_trace could not be opened at the last link_open.
 bool trace_refused = false;
 
@@ -54,9 +62,9 @@ std::uint8_t check_byte(const std::uint8_t* bytes, int count) {
 // Waits until ready() holds, sleeping in the kernel between looks; link_timeout once
 // link_wait_limit_ms have passed since start_us on the line's clock.
 template <class Ready>
-std::int16_t wait_from(std::int64_t start_us, Ready ready) {
+std::int16_t wait_from(std::int64_t start_us, Ready ready,
+                       std::int64_t limit_us = link_wait_limit_ms * 1000LL) {
     if (!kit::serial_is_open(port())) return link_timeout;
-    constexpr std::int64_t limit_us = link_wait_limit_ms * 1000LL;
     while (!ready()) {
         const std::int64_t spent = kit::serial_clock_us(port()) - start_us;
         if (spent >= limit_us) return link_timeout;
@@ -87,9 +95,21 @@ long dsr_moved() {
     return dsr_mark >= 0 && now >= 0 ? now - dsr_mark : 0;
 }
 
+// The port may not show every short pulse of a modem line (a USB serial adapter that reports
+// only the lines' state at each report): the link then goes on without a pulse that never
+// shows, within bounds. On any other port it waits for every pulse as the radio gives it.
+bool lossy_line = false;
+
+// The radio sends only while DSR is active: a character received after the mark shows a DSR
+// phase that a line reporting only sampled states never showed.
+bool radio_has_sent() {
+    return lossy_line && kit::serial_receive_empty(port()) == 0;
+}
+
 // DSR active, or seen to have become active since the mark.
 std::int16_t wait_dsr_raised() {
-    return wait_for([] { return line(kit::serial_dsr) == 1 || dsr_moved() >= 1; });
+    return wait_for(
+        [] { return line(kit::serial_dsr) == 1 || dsr_moved() >= 1 || radio_has_sent(); });
 }
 
 // One DSR phase after the mark: active, then inactive again.
@@ -100,9 +120,12 @@ std::int16_t wait_dsr_phase() {
             seen_active = true;
             return false;
         }
-        return seen_active || dsr_moved() >= 2;
+        return seen_active || dsr_moved() >= 2 || radio_has_sent();
     });
 }
+
+// A CTS pulse has been lost since link_open: the line does not show every pulse.
+bool pulses_lost = false;
 
 // The handshake of one request: RTS on, ready, frame, RTS off, ready, acknowledgement.
 std::int16_t send_request() {
@@ -133,22 +156,36 @@ std::int16_t read_bytes(std::uint16_t address, int n, std::uint8_t* out) {
 std::int16_t link_open() {
     kit::serial_device* device = chosen_device;
     if (!device) {
+        owned_adapter.reset();
         if (!link_settings.radio_emulator.empty()) {
-            owned_device = std::make_unique<kit::emulated_radio>(link_settings.radio_emulator,
-                                                                 link_settings.emulator_fast);
+            auto radio = std::make_unique<kit::emulated_radio>(link_settings.radio_emulator,
+                                                               link_settings.emulator_fast);
+            if (link_settings.emulator_fault.kind != kit::radio_fault_kind::none) {
+                radio->set_fault(link_settings.emulator_fault);
+            }
+            owned_device = std::move(radio);
+            if (link_settings.emulator_adapter_ms > 0) {
+                owned_adapter = std::make_unique<kit::usb_adapter_model>(
+                    *owned_device, link_settings.emulator_adapter_ms * 1000LL,
+                    link_settings.emulator_adapter_lossy);
+            }
         } else {
             const std::string path = link_settings.serial_device.empty()
                                          ? kit::serial_default_device(serial_port_number)
                                          : link_settings.serial_device;
             owned_device = std::make_unique<kit::serial_port_device>(path);
         }
-        device = owned_device.get();
+        device = owned_adapter ? owned_adapter.get() : owned_device.get();
     }
     device_name = device->name();
+    usb_driver.clear();
     dsr_mark = -1;
+    pulses_lost = false;
     trace_refused = false;
     const std::int16_t r = kit::serial_open(port(), device);
     if (r != 0) return r;
+    lossy_line = kit::serial_pulses_may_be_lost(port());
+    usb_driver = kit::serial_usb_driver(port());
     // A trace that cannot be written is no reason to refuse the radio.
     trace_refused =
         !link_settings.trace_path.empty() && !kit::serial_trace(port(), link_settings.trace_path);
@@ -198,18 +235,35 @@ std::int16_t link_send_byte(std::uint8_t b) {
     kit::serial_write_char(port(), b);
     std::int16_t r = wait_for([] { return kit::serial_transmit_empty(port()) != 0; });
     if (r != link_ok) return r;
-    r = wait_for([&] {
-        if (line(kit::serial_cts)) seen_active = true;
-        return seen_active || moved() >= 1;
-    });
-    if (r != link_ok) return r;
-    return wait_for([&] {
-        if (line(kit::serial_cts)) {
-            seen_active = true;
-            return false;
-        }
-        return seen_active || moved() >= 2;
-    });
+    // The pulse is waited for within its own bound; one that never shows is taken as lost.
+    const std::int64_t sent = kit::serial_clock_us(port());
+    constexpr std::int64_t limit_us = link_wait_limit_ms * 1000LL;
+    const std::int64_t bound = !lossy_line   ? limit_us
+                               : pulses_lost ? link_lost_pulse_wait_us
+                                             : link_pulse_wait_ms * 1000LL;
+    r = wait_from(
+        sent,
+        [&] {
+            if (line(kit::serial_cts)) seen_active = true;
+            return seen_active || moved() >= 1;
+        },
+        bound);
+    if (r == link_ok) {
+        r = wait_from(
+            sent,
+            [&] {
+                if (line(kit::serial_cts)) {
+                    seen_active = true;
+                    return false;
+                }
+                return seen_active || moved() >= 2;
+            },
+            limit_us);
+        return r;
+    }
+    if (!lossy_line || !kit::serial_is_open(port())) return r;
+    pulses_lost = true;
+    return link_ok;
 }
 
 void link_build_frame(std::uint8_t command, std::uint16_t address, std::uint8_t data,
@@ -259,7 +313,7 @@ std::int16_t link_connect() {
     link_rts_on();
     std::int16_t result = link_no_answer;
     for (;;) {
-        if (line(kit::serial_dsr) || dsr_moved() >= 1) break;
+        if (line(kit::serial_dsr) || dsr_moved() >= 1 || radio_has_sent()) break;
         if (expired()) goto done;
         kit::serial_wait(port(), connect_poll_us);
     }
@@ -285,6 +339,9 @@ std::int16_t link_read_block(std::uint16_t address, std::uint8_t* eight_bytes) {
 }
 
 std::int16_t link_write_byte(std::uint16_t address, std::uint8_t value) {
+    // A signal that ends the program waits until the byte has been read back, so that the
+    // end of a run never comes between a write and the check that it took.
+    const platform::ending_signals_held hold;
     link_build_frame(command_write, address, value, 0);
     const std::int16_t r = send_request();
     if (r != link_ok) return r;
@@ -353,10 +410,16 @@ const char* failure_text(std::int16_t code) {
     }
 }
 
-}  // namespace
-
-std::string link_problem(std::int16_t code, std::size_t max_length) {
-    const std::string reason = std::string(": ") + failure_text(code);
+// "NAME: reason" in at most max_length characters.
+std::string device_problem(std::int16_t code, std::size_t max_length) {
+    std::string reason = std::string(": ") + failure_text(code);
+    if (!usb_driver.empty() && (code == link_no_answer || code == link_timeout)) {
+        reason += " (USB driver " + usb_driver + ")";
+    }
+    // A serial port is opened by the members of its group, which Debian names dialout.
+    if (code == platform::serial_permission && link_settings.radio_emulator.empty()) {
+        reason += " (group dialout)";
+    }
     std::string name = link_device_name();
     if (reason.size() >= max_length) return reason.substr(2, max_length);
     if (name.size() + reason.size() > max_length) {
@@ -364,6 +427,25 @@ std::string link_problem(std::int16_t code, std::size_t max_length) {
         name = ".." + name.substr(name.size() - (max_length - reason.size() - 2));
     }
     return name + reason;
+}
+
+}  // namespace
+
+std::string link_problem(std::int16_t code, std::size_t max_length) {
+    // No answer may come of a configuration line that was not used: the message names it, in
+    // full when there is room ("COM1: no answer from the radio; DURAZ.CFG:3: unknown key x"),
+    // else briefly ("no answer - DURAZ.CFG:3 unused").
+    const std::string& line = link_settings.unused_configuration_line;
+    if (code == link_no_answer && !line.empty()) {
+        const std::string note = "; " + line + ": " + link_settings.unused_configuration_reason;
+        // Room for ": " and a few characters of the device's name besides the reason.
+        constexpr std::size_t name_room = 8;
+        if (note.size() + std::strlen(failure_text(code)) + name_room <= max_length)
+            return device_problem(code, max_length - note.size()) + note;
+        const std::string brief = "no answer - " + line + " unused";
+        if (brief.size() <= max_length) return brief;
+    }
+    return device_problem(code, max_length);
 }
 
 std::string link_trace_problem(std::size_t max_length) {
@@ -386,6 +468,9 @@ std::int16_t link_on_memory_radio(codeplug_bytes& image, std::int16_t (*work)())
     if (opened != 0) return opened;
     // What the radio's own operations rely on between two of them.
     const long saved_mark = dsr_mark;
+    const bool saved_lossy = lossy_line;
+    const bool saved_lost = pulses_lost;
+    lossy_line = false;
     const auto saved_frame = link_frame;
     const auto saved_reply = reply;
     memory_radio_port = other;
@@ -394,6 +479,8 @@ std::int16_t link_on_memory_radio(codeplug_bytes& image, std::int16_t (*work)())
     kit::serial_close(other);
     memory_radio_port = -1;
     dsr_mark = saved_mark;
+    lossy_line = saved_lossy;
+    pulses_lost = saved_lost;
     link_frame = saved_frame;
     reply = saved_reply;
     image = radio.eeprom();
@@ -408,10 +495,14 @@ void reset_link() {
     if (memory_radio_port >= 0) kit::serial_close(memory_radio_port);
     memory_radio_port = -1;
     link_close();
+    owned_adapter.reset();
     owned_device.reset();
     chosen_device = nullptr;
     device_name.clear();
+    usb_driver.clear();
     dsr_mark = -1;
+    lossy_line = false;
+    pulses_lost = false;
     trace_refused = false;
     codeplug_image.fill(0);
     link_frame.fill(0);

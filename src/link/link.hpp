@@ -38,6 +38,15 @@ constexpr int block_length = 8;
 // How long any one handshake wait (DSR, CTS pulse, ready pair, transmit buffer) may last; the
 // paced radio needs at most a few milliseconds for each.
 constexpr int link_wait_limit_ms = 1000;
+// On a port whose pulses may be lost (serial_device::pulses_may_be_lost), how long a byte
+// waits for the radio's CTS pulse before the link takes the pulse as lost and goes on, longer
+// than the longest latency such an adapter's driver is set to: some USB serial adapters report the
+// modem lines only as their state at each report, and a pulse between two reports never shows. The
+// reply frames' check bytes and the read-back of every write still prove each exchange. Once a
+// pulse has been lost since link_open, later bytes wait at most link_lost_pulse_wait_us: the time
+// the radio needs to take a byte and pulse, with margin.
+constexpr int link_pulse_wait_ms = 300;
+constexpr std::int64_t link_lost_pulse_wait_us = 3000;
 // link_connect's deadline, on the seconds of the DOS clock.
 constexpr int link_connect_seconds = 10;
 
@@ -80,7 +89,7 @@ int get_image_bit(int index, int bit);
 // The device link_open uses or last tried ("/dev/ttyS0", "emulated radio RADIO.IMG").
 std::string link_device_name();
 // "DEVICE: reason" for a failed link operation (link_open's codes included), at most
-// max_length characters.
+// max_length characters; no answer also names the configuration line that was not used.
 std::string link_problem(std::int16_t code, std::size_t max_length);
 
 // "Trace dropped: PATH" (at most max_length characters) when the trace of link_trace could not

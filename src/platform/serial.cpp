@@ -147,6 +147,16 @@ long serial_line_changes(int port, int line) {
     return p ? p->device->line_changes(line) : -1;
 }
 
+bool serial_pulses_may_be_lost(int port) {
+    port_state* p = open_port(port);
+    return p && p->device->pulses_may_be_lost();
+}
+
+std::string serial_usb_driver(int port) {
+    port_state* p = open_port(port);
+    return p ? p->device->usb_driver() : "";
+}
+
 int serial_receive_empty(int port) {
     port_state* p = open_port(port);
     return !p || p->device->chars_waiting() == 0 ? 1 : 0;

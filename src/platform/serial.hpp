@@ -61,6 +61,11 @@ struct serial_device {
     virtual std::int64_t now_us() = 0;
     // The device's name for messages ("/dev/ttyS0").
     virtual std::string name() = 0;
+    // True when the line may not show every short pulse of a modem line, as some USB serial
+    // adapters report only the lines' state at each report.
+    virtual bool pulses_may_be_lost() { return false; }
+    // The driver of the USB serial adapter the line goes through, for messages; "" for none.
+    virtual std::string usb_driver() { return ""; }
 };
 
 // Opens the port on the device (not owned; it must outlive the open port). Returns 0, or the
@@ -71,6 +76,10 @@ bool serial_is_open(int port);
 void serial_set_rts(int port, int on);
 int serial_modem_status(int port, int line);
 long serial_line_changes(int port, int line);
+// The open port's device may not show every short modem-line pulse (serial_device).
+bool serial_pulses_may_be_lost(int port);
+// The open port's USB adapter driver (serial_device); "" for none or a closed port.
+std::string serial_usb_driver(int port);
 int serial_receive_empty(int port);
 int serial_transmit_empty(int port);
 int serial_chars_waiting(int port);

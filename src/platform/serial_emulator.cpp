@@ -429,7 +429,7 @@ void emulated_radio::byte_arrived(std::int64_t at, std::uint8_t b) {
             }
             const std::uint16_t address = static_cast<std::uint16_t>(frame_[3] << 8 | frame_[4]);
             if (armed() && fault_.kind == radio_fault_kind::write_not_stick &&
-                fault_.address == address) {
+                (fault_.any_address || fault_.address == address)) {
                 spend();
             } else {
                 store(address, frame_[5]);
@@ -516,10 +516,14 @@ void emulated_radio::wait(std::int64_t timeout_us) {
     if (fast_) {
         if (next <= until) {
             virtual_ns_ = std::max(virtual_ns_, next);
-        } else {
+        } else if (events_.empty() || until == now) {
             // Nothing will happen: let the time pass at once, but sleep a little so that a
             // caller polling another clock does not spin.
             sleep_until_ns(steady_ns() + 1'000'000);
+            virtual_ns_ = until;
+        } else {
+            // Something will, later: the time passes at once, and the next wait comes nearer
+            // to it.
             virtual_ns_ = until;
         }
     } else {

@@ -69,6 +69,7 @@ struct radio_fault {
     int exchange = 1;
     std::uint16_t address = 0;  // write_not_stick
     radio_stall_point stall = radio_stall_point::ready;
+    bool any_address = false;  // write_not_stick: the first write, whatever its address
 };
 
 // One command frame the radio accepted, in the order they came.

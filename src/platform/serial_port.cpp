@@ -15,6 +15,8 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 namespace trvpg::platform {
@@ -226,6 +228,22 @@ bool serial_port_device::waits_for_lines() const {
     return waiter_ && !waiter_->refused();
 }
 
+std::string serial_usb_driver(const std::string& sysfs_root, unsigned major, unsigned minor) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path tty =
+        sysfs_root + "/dev/char/" + std::to_string(major) + ":" + std::to_string(minor);
+    const fs::path device = fs::canonical(tty / "device", ec);
+    if (ec) return "";
+    bool on_usb = false;
+    for (const fs::path& part : device) {
+        if (part.string().rfind("usb", 0) == 0) on_usb = true;
+    }
+    if (!on_usb) return "";
+    const fs::path driver = fs::read_symlink(tty / "device" / "driver", ec);
+    return ec ? "" : driver.filename().string();
+}
+
 std::string serial_default_device(int port) {
     return port == 1 ? "/dev/ttyS1" : "/dev/ttyS0";
 }
@@ -245,10 +263,29 @@ std::int16_t serial_port_device::open() {
     termios want{};
     if (tcgetattr(fd, &want) != 0) return refuse(serial_settings_refused);
     make_settings(want);
-    if (tcsetattr(fd, TCSANOW, &want) != 0) return refuse(serial_settings_refused);
+    // The C library reads the settings back after setting them and reports EINVAL when the
+    // kernel kept another character format, as a pseudo-terminal does with its 8 bits without
+    // parity. What the port holds is judged below from the settings read back, so that a port
+    // a previous run left at 9600 raw is taken as well as one found cooked.
+    if (tcsetattr(fd, TCSANOW, &want) != 0 && errno != EINVAL) {
+        return refuse(serial_settings_refused);
+    }
     termios got{};
     if (tcgetattr(fd, &got) != 0 || !settings_hold(want, got, is_pseudo_terminal(fd))) {
         return refuse(serial_settings_refused);
+    }
+    struct stat st {};
+    usb_driver_ =
+        fstat(fd, &st) == 0 ? serial_usb_driver("/sys", major(st.st_rdev), minor(st.st_rdev)) : "";
+    // A driver that holds received characters and line changes for a latency interval
+    // stretches every acknowledged byte: ask it for low latency where it offers it. A driver
+    // that refuses keeps the port as it was.
+    low_latency_set_ = false;
+    if (ioctl(fd, TIOCGSERIAL, &serial_before_) == 0 &&
+        (serial_before_.flags & ASYNC_LOW_LATENCY) == 0) {
+        serial_struct low = serial_before_;
+        low.flags |= ASYNC_LOW_LATENCY;
+        low_latency_set_ = ioctl(fd, TIOCSSERIAL, &low) == 0;
     }
     int dtr = TIOCM_DTR;
     int rts = TIOCM_RTS;
@@ -271,6 +308,8 @@ void serial_port_device::close() {
     int rts = TIOCM_RTS;
     ioctl(fd_, TIOCMBIC, &rts);
     ioctl(fd_, TIOCNXCL);
+    if (low_latency_set_) ioctl(fd_, TIOCSSERIAL, &serial_before_);
+    low_latency_set_ = false;
     ::close(fd_);  // HUPCL drops DTR
     fd_ = -1;
 }

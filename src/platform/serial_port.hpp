@@ -20,6 +20,11 @@ namespace trvpg::platform {
 // The device of COM1 and COM2.
 std::string serial_default_device(int port);
 
+// The driver of the USB serial adapter behind the character device major:minor, as sysfs
+// under sysfs_root ("/sys") names it (/sys/dev/char/M:N, whose device/driver link names the
+// driver, on a device path through a USB bus); "" for a port that is not on USB.
+std::string serial_usb_driver(const std::string& sysfs_root, unsigned major, unsigned minor);
+
 // The driver's modem-line calls, behind an interface so that tests can fake a driver. Each
 // returns 0, or -1 with errno set.
 struct modem_driver {
@@ -62,6 +67,11 @@ struct serial_port_device : serial_device {
     void wait(std::int64_t timeout_us) override;
     std::int64_t now_us() override;
     std::string name() override { return path_; }
+    // A USB serial adapter may report the modem lines only at each of its reports.
+    bool pulses_may_be_lost() override { return !usb_driver_.empty(); }
+    std::string usb_driver() override { return usb_driver_; }
+    // True while the driver runs the open port at the low latency the port asked for.
+    bool low_latency() const { return low_latency_set_; }
 
     // True while a waiter thread waits for the lines in the driver; false before the port is
     // open and once the driver refused it (the sleeps then poll the lines).
@@ -82,6 +92,10 @@ struct serial_port_device : serial_device {
     port_wait_counts counts_;
     int fd_ = -1;
     bool counters_ = false;
+    std::string usb_driver_;
+    // The driver's flags before the port asked for low latency, put back at close.
+    serial_struct serial_before_{};
+    bool low_latency_set_ = false;
     // Received bytes not yet read, and bytes the driver would not take yet.
     std::deque<std::uint8_t> in_;
     std::deque<std::uint8_t> out_;

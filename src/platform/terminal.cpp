@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ending_signals.hpp"
 #include "platform/terminal_tables.hpp"
 
 namespace trvpg::platform {
@@ -465,25 +466,17 @@ int terminal_measure_columns() {
 void install_terminal_restore_handlers() {
     save_tty_modes();
 
-    // A broken pipe and a write past the file size limit are failed writes, reported where
-    // they happen, not the end of the program.
+    // The handlers of the list of ending signals: an ignored one does nothing (a broken pipe
+    // and a write past the file size limit are failed writes, reported where they happen),
+    // an ending one restores the terminal and ends the program, and a crash restores it and
+    // ends the program by the same signal.
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
-    for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGXFSZ}) {
-        sigaction(sig, &ignore, nullptr);
-    }
 
-    constexpr int ending_signals[] = {SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM};
     struct sigaction end {};
     end.sa_handler = on_terminate;
-    sigemptyset(&end.sa_mask);
-    for (int sig : ending_signals) {
-        sigaddset(&end.sa_mask, sig);
-    }
-    for (int sig : ending_signals) {
-        sigaction(sig, &end, nullptr);
-    }
+    end.sa_mask = ending_signal_set();
 
     // Crash handlers run on a stack of their own, so that a stack overflow restores too.
     static char crash_stack[64 * 1024];
@@ -495,9 +488,20 @@ void install_terminal_restore_handlers() {
     crash.sa_handler = on_crash;
     crash.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
     sigemptyset(&crash.sa_mask);
-    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS}) {
-        sigaction(sig, &crash, nullptr);
-    }
+
+    for_each_ending_signal([&](int sig, signal_handling handling) {
+        switch (handling) {
+            case signal_handling::ignored:
+                sigaction(sig, &ignore, nullptr);
+                break;
+            case signal_handling::ends:
+                sigaction(sig, &end, nullptr);
+                break;
+            case signal_handling::crash:
+                sigaction(sig, &crash, nullptr);
+                break;
+        }
+    });
 }
 
 bool terminal_start() {

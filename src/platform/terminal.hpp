@@ -15,10 +15,10 @@ int terminal_measure_columns();
 // screen cannot be shown; looked up without touching the terminal.
 bool terminal_can_place_cursor();
 
-// Installs the handlers that restore the terminal on SIGTERM, SIGHUP, SIGUSR1, SIGUSR2,
-// SIGALRM and crashes, makes SIGINT and SIGQUIT harmless, and ignores SIGPIPE and SIGXFSZ so
-// that a write to a closed pipe or past the file size limit fails instead of ending the
-// program. Called before terminal_start.
+// Installs the handlers of every signal that would end the program (platform/ending_signals):
+// those that end it and crashes restore the terminal first; SIGINT and SIGQUIT are made
+// harmless, and SIGPIPE and SIGXFSZ ignored so that a write to a closed pipe or past the file
+// size limit fails instead of ending the program. Called before terminal_start.
 void install_terminal_restore_handlers();
 
 // Starts ncurses in raw mode and selects the terminal as display and console. False when the

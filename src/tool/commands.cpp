@@ -16,11 +16,12 @@ extern const tool_command check_command;
 extern const tool_command diff_command;
 extern const tool_command restore_command;
 extern const tool_command records_command;
+extern const tool_command config_command;
 extern const tool_command fleet_command;
 
 const std::vector<const tool_command*> tool_commands{
-    &show_command, &export_command,  &import_command,  &check_command,
-    &diff_command, &restore_command, &records_command, &fleet_command,
+    &show_command,    &export_command,  &import_command, &check_command, &diff_command,
+    &restore_command, &records_command, &config_command, &fleet_command,
 };
 
 int run_tool(int argc, const char* const* argv) {

@@ -175,14 +175,19 @@ TEST_F(config_test, the_report_names_the_line_of_each_setting_and_every_line_not
     for (int i = 0; i < setting_count; ++i)
         EXPECT_EQ(report.origin[i], expected[i]) << configuration_keys[i];
 
-    const int unused_lines[] = {3, 5, 6, 7, 8, 10};
+    const int unused_lines[] = {3, 5, 6, 7, 10};
     ASSERT_EQ(report.unused.size(), std::size(unused_lines));
     for (std::size_t i = 0; i < report.unused.size(); ++i) {
         EXPECT_EQ(report.unused[i].line, unused_lines[i]) << report.unused[i].text;
         EXPECT_FALSE(report.unused[i].reason.empty());
     }
     EXPECT_EQ(report.unused[0].text, "printer_port LPT3");
-    EXPECT_EQ(report.unused[3].reason, "no such key");
+    EXPECT_EQ(report.unused[0].reason, "printer_port LPT3: neither LPT1 nor LPT2, LPT1 used");
+    EXPECT_EQ(report.unused[1].reason,
+              "help_file_path C:\\NOWHERE: not a directory, help from the current directory");
+    EXPECT_EQ(report.unused[2].reason, "quick_program maybe: neither yes nor no, no used");
+    EXPECT_EQ(report.unused[3].reason, "unknown key printer_speed");
+    EXPECT_EQ(report.unused[4].reason, "link_trace: no value after the key");
     // What the lines set is what they set without the report.
     EXPECT_STREQ(printer_device, "LPT2");
     EXPECT_EQ(radio_settings.backup_directory, "/var/backups");
@@ -261,17 +266,19 @@ TEST_F(config_test, the_example_file_names_every_key_and_changes_nothing) {
     for (const char* key :
          {"\n# printer_port ", "\n# serial_port ", "\n# help_file_path ", "\n# data_file_path ",
           "\n# serial_device ", "\n# radio_emulator ", "\n# printer_command ", "\n# link_trace ",
-          "\n# backup_directory ", "\n# quick_program ", "\n# drive ", "\n# records "}) {
+          "\n# backup_directory ", "\n# quick_program ", "\n# drive ", "\n# records ",
+          "\n# radio_emulator_adapter ", "\n# radio_emulator_fault "}) {
         EXPECT_NE(example.find(key), std::string::npos) << key;
     }
     serial_port_number = 1;
-    configure(example);
+    EXPECT_TRUE(configure(example).unused.empty());
     EXPECT_STREQ(printer_device, "LPT1");
     EXPECT_EQ(serial_port_number, 0);
     EXPECT_STREQ(help_directory, "");
     EXPECT_STREQ(data_path, home);
     EXPECT_EQ(link_settings.serial_device, "");
     EXPECT_EQ(link_settings.radio_emulator, "");
+    EXPECT_EQ(link_settings.emulator_adapter_ms, 0);
     EXPECT_EQ(link_settings.trace_path, "");
     EXPECT_EQ(printer_command, "");
     EXPECT_EQ(radio_settings.backup_directory, "");
@@ -308,7 +315,7 @@ TEST_F(config_test, backups_and_quick_programming_are_chosen_by_their_lines) {
         bool quick;
     } const cases[] = {
         {"backup_directory Backups/Van\r\n", "Backups/Van", false},
-        {"BACKUP_DIRECTORY /srv/radio backups\r\n", "/srv/radio", false},
+        {"BACKUP_DIRECTORY /srv/radio backups \r\n", "/srv/radio backups", false},
         {"backup_directory a\r\nbackup_directory b\r\n", "b", false},
         {"backup_directory\r\n", "", false},
         {" backup_directory hidden\r\n", "", false},
@@ -406,7 +413,7 @@ TEST_F(config_test, host_settings_are_taken_as_written) {
         {"radio_emulator /tmp/Radio.img\r\n", "", "/tmp/Radio.img", false},
         {"RADIO_EMULATOR radio.img fast\r\n", "", "radio.img", true},
         {"radio_emulator radio.img FAST", "", "radio.img", true},
-        {"radio_emulator radio.img slow\r\n", "", "radio.img", false},
+        {"radio_emulator radio.img slow\r\n", "", "radio.img slow", false},
         {"radio_emulator r.img fast\r\nserial_device /dev/ttyS1\r\n", "/dev/ttyS1", "", false},
         {"serial_device /dev/ttyS1\r\nradio_emulator r.img\r\n", "", "r.img", false},
         {"serial_device\r\n", "", "", false},
@@ -419,6 +426,264 @@ TEST_F(config_test, host_settings_are_taken_as_written) {
         EXPECT_EQ(printer_command, "") << c.file;
         EXPECT_EQ(link_settings.trace_path, "") << c.file;
     }
+}
+
+// The modelled USB adapter of the emulated radio: its interval and whether it loses pulses,
+// beside the emulator's own line, which the adapter's key is not taken for.
+TEST_F(config_test, emulator_adapter_line_sets_its_interval_and_loss) {
+    struct {
+        const char* file;
+        int ms;
+        bool lossy;
+    } const cases[] = {
+        {"radio_emulator_adapter 16\r\n", 16, false},
+        {"RADIO_EMULATOR_ADAPTER 1 LOSSY\r\n", 1, true},
+        {"radio_emulator_adapter 1000 lossy", 1000, true},
+        {"radio_emulator_adapter 16 sometimes\r\n", 16, false},
+        {"radio_emulator_adapter 0 lossy\r\n", 0, false},
+        {"radio_emulator_adapter 1001\r\n", 0, false},
+        {"radio_emulator_adapter 16ms lossy\r\n", 0, false},
+        {"radio_emulator_adapter\r\n", 0, false},
+        {"radio_emulator_adapter 16 lossy\r\nradio_emulator_adapter 4\r\n", 4, false},
+    };
+    for (const auto& c : cases) {
+        configure(std::string("radio_emulator r.img fast\r\n") + c.file);
+        EXPECT_EQ(link_settings.emulator_adapter_ms, c.ms) << c.file;
+        EXPECT_EQ(link_settings.emulator_adapter_lossy, c.lossy) << c.file;
+        EXPECT_EQ(link_settings.radio_emulator, "r.img") << c.file;
+        EXPECT_TRUE(link_settings.emulator_fast) << c.file;
+    }
+}
+
+// The emulated radio's fault: its kind and the exchange it hits from; a line it cannot take
+// leaves the radio without a fault.
+TEST_F(config_test, emulator_fault_line_sets_the_kind_and_the_exchange) {
+    using k = platform::radio_fault_kind;
+    struct {
+        const char* file;
+        k kind;
+        int exchange;
+    } const cases[] = {
+        {"radio_emulator_fault stall 5\r\n", k::stall, 5},
+        {"RADIO_EMULATOR_FAULT Silence 1\r\n", k::no_answer, 1},
+        {"radio_emulator_fault garble 300", k::reply_bad_check, 300},
+        {"radio_emulator_fault refuse_write 12\r\n", k::write_not_stick, 12},
+        {"radio_emulator_fault stall 0\r\n", k::none, 1},
+        {"radio_emulator_fault stall 5x\r\n", k::none, 1},
+        {"radio_emulator_fault stall\r\n", k::none, 1},
+        {"radio_emulator_fault melt 5\r\n", k::none, 1},
+        {"radio_emulator_fault stall 5\r\nradio_emulator_fault melt 5\r\n", k::none, 1},
+    };
+    for (const auto& c : cases) {
+        configure(std::string("radio_emulator r.img fast\r\n") + c.file);
+        EXPECT_EQ(link_settings.emulator_fault.kind, c.kind) << c.file;
+        EXPECT_EQ(link_settings.emulator_fault.exchange, c.exchange) << c.file;
+        EXPECT_EQ(link_settings.radio_emulator, "r.img") << c.file;
+    }
+}
+
+// Host paths keep their spaces: the whole rest of the line is the path, without the blanks
+// and line end after it; the emulated radio's last word "fast" still picks the unpaced line.
+TEST_F(config_test, a_host_path_is_the_rest_of_its_line) {
+    const struct {
+        const char* line;
+        std::string* setting;
+        const char* value;
+        bool fast;
+    } cases[] = {
+        {"serial_device /dev/serial/by-id/usb-Prolific 2303 \r\n", &link_settings.serial_device,
+         "/dev/serial/by-id/usb-Prolific 2303", false},
+        {"link_trace  traces/van 12.log\t\r\n", &link_settings.trace_path, "traces/van 12.log",
+         false},
+        {"backup_directory my backups", &radio_settings.backup_directory, "my backups", false},
+        {"backup_directory /srv/radio  backups/\r\n", &radio_settings.backup_directory,
+         "/srv/radio  backups/", false},
+        {"printer_command lp -d office\r\n", &printer_command, "lp -d office", false},
+        {"radio_emulator my radio.img\r\n", &link_settings.radio_emulator, "my radio.img", false},
+        {"radio_emulator my radio.img fast\r\n", &link_settings.radio_emulator, "my radio.img",
+         true},
+        {"radio_emulator my radio.img   Fast  \r\n", &link_settings.radio_emulator, "my radio.img",
+         true},
+        {"radio_emulator fast radio.img\r\n", &link_settings.radio_emulator, "fast radio.img",
+         false},
+        {"radio_emulator breakfast\r\n", &link_settings.radio_emulator, "breakfast", false},
+        // A lone "fast" is the image's name.
+        {"radio_emulator fast\r\n", &link_settings.radio_emulator, "fast", false},
+    };
+    for (const auto& c : cases) {
+        const configuration_report report = configure(c.line);
+        EXPECT_EQ(*c.setting, c.value) << c.line;
+        EXPECT_EQ(link_settings.emulator_fast, c.fast) << c.line;
+        EXPECT_TRUE(report.unused.empty()) << c.line;
+    }
+}
+
+TEST_F(config_test, quick_program_takes_only_yes_or_no_in_any_case) {
+    const struct {
+        const char* line;
+        bool quick;
+        bool used;
+    } cases[] = {
+        {"quick_program yes\r\n", true, true},
+        {"QUICK_PROGRAM YES", true, true},
+        {"quick_program Yes \r\n", true, true},
+        {"quick_program no\r\n", false, true},
+        {"quick_program NO\r\n", false, true},
+        {"quick_program yes please\r\n", false, false},
+        {"quick_program y\r\n", false, false},
+        {"quick_program 1\r\n", false, false},
+        {"quick_program\r\n", false, false},
+        {"quick_program=yes\r\n", false, false},
+        // The last line counts, and one the program cannot use leaves the default.
+        {"quick_program yes\r\nquick_program off\r\n", false, false},
+        {"quick_program maybe\r\nquick_program yes\r\n", true, false},
+    };
+    for (const auto& c : cases) {
+        const configuration_report report = configure(c.line);
+        EXPECT_EQ(radio_settings.quick_program, c.quick) << c.line;
+        EXPECT_EQ(report.unused.empty(), c.used) << c.line;
+        for (const unused_line& u : report.unused) {
+            EXPECT_EQ(u.setting, setting_quick_program) << c.line;
+            EXPECT_NE(u.reason.find("neither yes nor no, no used"), std::string::npos) << c.line;
+        }
+        // The last line of the key is where the setting came from, used or not.
+        const int last_line = std::string(c.line).find("\nquick") == std::string::npos ? 1 : 2;
+        EXPECT_EQ(report.origin[setting_quick_program], last_line) << c.line;
+    }
+}
+
+TEST_F(config_test, the_reason_of_an_unused_line_quotes_it_escaped_and_cut) {
+    const std::string long_word(100, 'k');
+    const struct {
+        std::string line;
+        std::string reason;
+    } cases[] = {
+        {"radio_emulater RADIO.IMG\r\n", "unknown key radio_emulater"},
+        {"radio_emulater\r\n", "unknown key radio_emulater"},
+        {"  serial_device /dev/ttyUSB0\r\n", "blanks before the key serial_device hide it"},
+        {"\tquick_program yes\r\n", "blanks before the key quick_program hide it"},
+        {" mystery 1\r\n", "unknown key mystery"},
+        {"serial_port COM3\r\n", "serial_port COM3: neither COM1 nor COM2, COM1 used"},
+        {"SERIAL_PORT=COM3\r\n", "serial_port =COM3: neither COM1 nor COM2, COM1 used"},
+        {"backup_directory   \r\n", "backup_directory: no value after the key"},
+        {"data_file_path C:\\NOWHERE\\DATA\r\n",
+         "data_file_path C:\\NOWHERE\\DATA: not a directory, the current directory used"},
+        {"key\x1B[2J\x07\x7F\xC3\xA9\r\n", "unknown key key\\x1B[2J\\x07\\x7F\\xC3\\xA9"},
+        {"serial_port \x1B]0;x\x07\r\n",
+         "serial_port \\x1B]0;x\\x07: neither COM1 nor COM2, COM1 used"},
+        {long_word + "\r\n", "unknown key " + std::string(77, 'k') + "..."},
+    };
+    for (const auto& c : cases) {
+        const configuration_report report = configure(c.line);
+        ASSERT_EQ(report.unused.size(), 1u) << c.line;
+        EXPECT_EQ(report.unused[0].reason, c.reason) << c.line;
+        EXPECT_EQ(report.unused[0].line, 1) << c.line;
+    }
+}
+
+TEST_F(config_test, quoted_values_have_no_control_bytes_and_at_most_80_characters) {
+    const std::string a80(80, 'a');
+    const struct {
+        std::string text;
+        std::string quoted;
+    } cases[] = {
+        {"", ""},
+        {"C:\\RADIO my file", "C:\\RADIO my file"},
+        {std::string("a\0b", 3), "a\\x00b"},
+        {"\t\r\n\x1B\x7F\x80\xFF", "\\x09\\x0D\\x0A\\x1B\\x7F\\x80\\xFF"},
+        {a80, a80},
+        {a80 + "b", std::string(77, 'a') + "..."},
+        // An escape is never cut in two.
+        {std::string(75, 'a') + "\x01" + "bbb", std::string(75, 'a') + "..."},
+        {std::string(76, 'a') + "\x01", std::string(76, 'a') + "\\x01"},
+        {std::string(200, '\x01'),
+         [] {
+             std::string s;
+             for (int i = 0; i < 19; ++i)
+                 s += "\\x01";
+             return s + "...";
+         }()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(quoted_value(c.text), c.quoted) << c.quoted;
+        EXPECT_LE(quoted_value(c.text).size(), quoted_value_max);
+    }
+}
+
+// The no-answer message names the unused line that most likely kept the radio silent.
+TEST_F(config_test, the_link_is_told_of_the_unused_line_that_concerns_it) {
+    const struct {
+        const char* file;
+        const char* line;
+        const char* reason;
+    } cases[] = {
+        {"serial_port COM2\r\n", "", ""},
+        {"printer_port LPT3\r\nhelp_file_path C:\\NOWHERE\r\n", "DURAZ.CFG:1",
+         "printer_port LPT3: neither LPT1 nor LPT2, LPT1 used"},
+        {"printer_port LPT3\r\nquick_program maybe\r\nradio_emulater RADIO.IMG\r\n"
+         "serial_port COM3\r\n",
+         "DURAZ.CFG:3", "unknown key radio_emulater"},
+        {"help_file_path C:\\NOWHERE\r\nserial_device\r\n", "DURAZ.CFG:2",
+         "serial_device: no value after the key"},
+        {"printer_port LPT3\r\nlink_trace\r\n", "DURAZ.CFG:2",
+         "link_trace: no value after the key"},
+    };
+    for (const auto& c : cases) {
+        configure(c.file);
+        EXPECT_EQ(link_settings.unused_configuration_line, c.line) << c.file;
+        EXPECT_EQ(link_settings.unused_configuration_reason, c.reason) << c.file;
+    }
+    configure("radio_emulater RADIO.IMG\r\n");
+    std::remove(disk.host("home/tech/radio/DURAZ.CFG").c_str());
+    read_configuration();
+    EXPECT_EQ(link_settings.unused_configuration_line, "");
+}
+
+TEST_F(config_test, another_file_is_read_by_its_name_and_named_in_the_report) {
+    make_dir("home/tech/radio/van cfg");
+    write_host_file("home/tech/radio/van cfg/OTHER.CFG",
+                    "serial_port COM2\r\nradio_emulater x\r\n");
+    write_host_file("home/tech/radio/DURAZ.CFG", "printer_port LPT2\r\n");
+    const configuration_report report = read_configuration("van cfg/OTHER.CFG");
+    EXPECT_TRUE(report.opened);
+    EXPECT_EQ(report.file, "van cfg/OTHER.CFG");
+    EXPECT_EQ(serial_port_number, 1);
+    EXPECT_STREQ(printer_device, "LPT1");
+    EXPECT_EQ(report.origin[setting_serial_port], 1);
+    EXPECT_EQ(link_settings.unused_configuration_line, "van cfg/OTHER.CFG:2");
+    EXPECT_FALSE(read_configuration("van cfg/MISSING.CFG").opened);
+    EXPECT_TRUE(read_configuration().opened);
+    EXPECT_STREQ(printer_device, "LPT2");
+}
+
+TEST_F(config_test, the_settings_in_force_read_as_a_line_of_the_file_writes_them) {
+    configure(
+        "serial_port COM2\r\nradio_emulator my radio.img FAST\r\nquick_program YES\r\n"
+        "link_trace t\x1B.log\r\n");
+    const struct {
+        int setting;
+        const char* value;
+    } cases[] = {
+        {setting_printer_port, "LPT1"},
+        {setting_serial_port, "COM2"},
+        {setting_help_file_path, ""},
+        {setting_data_file_path, home},
+        {setting_serial_device, ""},
+        {setting_radio_emulator, "my radio.img fast"},
+        {setting_printer_command, ""},
+        {setting_link_trace, "t\\x1B.log"},
+        {setting_backup_directory, ""},
+        {setting_quick_program, "yes"},
+        {setting_records, ""},
+        {setting_radio_emulator_adapter, ""},
+        {setting_radio_emulator_fault, ""},
+    };
+    static_assert(std::size(cases) == setting_count);
+    for (const auto& c : cases)
+        EXPECT_EQ(setting_in_force(c.setting), c.value) << configuration_keys[c.setting];
+    configure("radio_emulator r.img\r\n");
+    EXPECT_EQ(setting_in_force(setting_radio_emulator), "r.img");
+    EXPECT_EQ(setting_in_force(setting_quick_program), "no");
 }
 
 TEST_F(config_test, a_carriage_return_before_the_line_feed_is_never_part_of_a_value) {

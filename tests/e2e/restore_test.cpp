@@ -1,5 +1,6 @@
 // The terminal is given back on every way out, and an idle program sleeps.
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -12,6 +13,7 @@
 
 #include "e2e/program_screens.hpp"
 #include "e2e/terminal_session.hpp"
+#include "platform/ending_signals.hpp"
 
 namespace trvpg::e2e {
 namespace {
@@ -40,6 +42,39 @@ TEST(Restore, UserAndAlarmSignalsRestoreThenEnd) {
         ASSERT_TRUE(status);
         EXPECT_TRUE(exited_with(status, 128 + sig)) << *status;
         expect_terminal_restored(s);
+    }
+}
+
+// Every signal of the program's list that ends it, the real-time ones included: the
+// terminal modes afterwards are those of a fresh terminal, as the program found them.
+TEST(Restore, EveryEndingSignalRestoresThenEnds) {
+    int master = -1;
+    int slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    termios fresh{};
+    ASSERT_EQ(tcgetattr(slave, &fresh), 0);
+    ::close(slave);
+    ::close(master);
+    platform::for_each_ending_signal([&](int sig, platform::signal_handling handling) {
+        if (handling != platform::signal_handling::ends) return;
+        SCOPED_TRACE(std::to_string(sig) + " " + strsignal(sig));
+        terminal_session s;
+        ASSERT_TRUE(reach_main_menu(s));
+        kill(s.pid(), sig);
+        const auto status = s.wait_exit();
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(exited_with(status, 128 + sig)) << *status;
+        expect_terminal_restored(s);
+        const termios after = s.tty_modes();
+        EXPECT_EQ(after.c_iflag, fresh.c_iflag);
+        EXPECT_EQ(after.c_oflag, fresh.c_oflag);
+        EXPECT_EQ(after.c_lflag, fresh.c_lflag);
+        EXPECT_EQ(after.c_cflag, fresh.c_cflag);
+    });
+    // The signals that used to end the program with the terminal left raw are on the list.
+    const sigset_t ending = platform::ending_signal_set();
+    for (const int sig : {SIGXCPU, SIGVTALRM, SIGPROF, SIGSTKFLT, SIGPWR, SIGIO}) {
+        EXPECT_TRUE(sigismember(&ending, sig)) << strsignal(sig);
     }
 }
 

@@ -1,6 +1,7 @@
 // libFuzzer target: any bytes as DURAZ.CFG, read at start-up on a disk with a help directory,
 // a data directory and a file that stands for a directory. Whatever the file holds, the
-// settings stay within their kinds.
+// settings stay within their kinds, and the report of the lines not used, the settings as
+// shown and the no-answer message hold no control byte and keep to their lengths.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "config/config.hpp"
 #include "files/paths.hpp"
 #include "help/help.hpp"
+#include "link/link.hpp"
 #include "link/settings.hpp"
 #include "platform/dos_files.hpp"
 #include "print/settings.hpp"
@@ -47,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 0 && std::fwrite(data, 1, size, f) != size) fail("cannot write the input file");
     std::fclose(f);
 
-    read_configuration();
+    const configuration_report report = read_configuration();
 
     if (std::strcmp(printer_device, "LPT1") != 0 && std::strcmp(printer_device, "LPT2") != 0) {
         fail("printer device is neither LPT1 nor LPT2");
@@ -61,6 +63,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!link_settings.serial_device.empty() && !link_settings.radio_emulator.empty()) {
         fail("both a serial device and the emulated radio");
+    }
+
+    const auto printable = [](const std::string& text) {
+        for (const char c : text) {
+            if (c < 0x20 || c > 0x7E) return false;
+        }
+        return true;
+    };
+    // A key, a value of at most quoted_value_max characters and why, in a few words.
+    constexpr std::size_t reason_max = quoted_value_max + 80;
+    int last_line = 1;
+    for (const unused_line& u : report.unused) {
+        if (u.line < last_line) fail("unused lines out of order");
+        last_line = u.line;
+        if (!printable(u.reason)) fail("a reason holds a control byte");
+        if (u.reason.empty() || u.reason.size() > reason_max) fail("a reason too long or empty");
+        if (u.setting < no_setting || u.setting >= setting_count) fail("a reason's setting");
+    }
+    for (int setting = 0; setting < setting_count; ++setting) {
+        const std::string value = setting_in_force(setting);
+        if (!printable(value) || value.size() > quoted_value_max) fail("a setting as shown");
+        if (report.origin[setting] < 0 || report.origin[setting] > static_cast<int>(size) + 1)
+            fail("a setting's line beyond the file");
+    }
+    if (link_settings.unused_configuration_line.empty() != report.unused.empty())
+        fail("the link told of no unused line, or of one that is not there");
+    if (!printable(link_settings.unused_configuration_reason))
+        fail("the link's note holds a control byte");
+    for (const std::size_t width : {std::size_t{38}, std::size_t{200}}) {
+        if (link_problem(link_no_answer, width).size() > width)
+            fail("the no-answer message beyond its width");
     }
     return 0;
 }

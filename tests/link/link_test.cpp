@@ -2,17 +2,20 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
 #include "link/settings.hpp"
 #include "platform/serial.hpp"
+#include "platform/serial_adapter.hpp"
 #include "support/child_process.hpp"
 #include "support/radio_fixture.hpp"
 
@@ -183,6 +186,134 @@ TEST_F(link_radio_test, writes_reach_the_image_file_at_once) {
     platform::radio_eeprom file{};
     ASSERT_TRUE(platform::read_radio_image(image_path, file));
     EXPECT_EQ(file[0x0300], 0x77);
+}
+
+// The radio of the fixture behind a line that passes everything on.
+struct forwarding_line : platform::serial_device {
+    explicit forwarding_line(platform::serial_device& radio) : radio(radio) {}
+    std::int16_t open() override { return radio.open(); }
+    void close() override { radio.close(); }
+    void set_rts(bool on) override { radio.set_rts(on); }
+    int line(int which) override { return radio.line(which); }
+    long line_changes(int which) override { return radio.line_changes(which); }
+    int chars_waiting() override { return radio.chars_waiting(); }
+    bool transmit_empty() override { return radio.transmit_empty(); }
+    int read_char() override { return radio.read_char(); }
+    void write_char(std::uint8_t b) override { radio.write_char(b); }
+    void clear(int which) override { radio.clear(which); }
+    void wait(std::int64_t timeout_us) override { radio.wait(timeout_us); }
+    std::int64_t now_us() override { return radio.now_us(); }
+    std::string name() override { return radio.name(); }
+    platform::serial_device& radio;
+};
+
+// Counts the bytes sent to the radio; the first byte of a write frame sends the test process
+// SIGUSR1, which then finds how many bytes had gone out by then.
+struct signalling_line : forwarding_line {
+    using forwarding_line::forwarding_line;
+    void write_char(std::uint8_t b) override {
+        sent = sent + 1;
+        if (b == command_write && !raised) {
+            raised = true;
+            raise(SIGUSR1);
+        }
+        radio.write_char(b);
+    }
+    bool raised = false;
+    static inline volatile sig_atomic_t sent = 0;
+    static inline volatile sig_atomic_t sent_when_signalled = -1;
+};
+
+// A signal that ends the program, coming while a byte is written, takes effect only once the
+// byte has been read back: none of the write's exchange is cut off.
+TEST_F(link_radio_test, ending_signal_waits_until_the_written_byte_is_read_back) {
+    link_close();
+    signalling_line line(*radio);
+    link_use_device(&line);
+    ASSERT_EQ(link_open(), link_ok);
+    struct sigaction on_signal {};
+    on_signal.sa_handler = [](int) {
+        signalling_line::sent_when_signalled = signalling_line::sent;
+    };
+    struct sigaction before {};
+    ASSERT_EQ(sigaction(SIGUSR1, &on_signal, &before), 0);
+    const std::int16_t r = link_write_byte(0x0300, 0x77);
+    const int sent_in_all = signalling_line::sent;
+    sigaction(SIGUSR1, &before, nullptr);
+    link_close();
+    link_use_device(nullptr);
+    EXPECT_EQ(r, link_ok);
+    ASSERT_TRUE(line.raised);
+    // The write frame and its acknowledgement, the read-back's frame and two acknowledgements.
+    EXPECT_EQ(sent_in_all, 7 + 1 + 7 + 2);
+    EXPECT_EQ(signalling_line::sent_when_signalled, sent_in_all);
+    EXPECT_EQ(radio->eeprom()[0x0300], 0x77);
+}
+
+// A whole read and a run of verified writes through a modelled USB serial adapter: with the
+// reports delayed, and with pulses between two reports lost, both succeed, the radio sees no
+// step of the handshake wrong, and its EEPROM ends byte for byte as without the adapter.
+TEST_F(link_radio_test, read_and_writes_through_a_usb_adapter_end_as_without_it) {
+    struct adapter_case {
+        int ms;  // 0: no adapter
+        bool lossy;
+    };
+    constexpr adapter_case cases[] = {{0, false}, {1, false}, {16, false}, {1, true}, {16, true}};
+    const platform::radio_eeprom start = radio->eeprom();
+    std::optional<platform::radio_eeprom> without_adapter;
+    for (const adapter_case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.ms) + (c.lossy ? " ms lossy" : " ms"));
+        new_radio(&start);
+        std::unique_ptr<platform::usb_adapter_model> adapter;
+        if (c.ms > 0) {
+            adapter = std::make_unique<platform::usb_adapter_model>(*radio, c.ms * 1000, c.lossy);
+            link_use_device(adapter.get());
+        }
+        ASSERT_EQ(link_open(), link_ok);
+        ASSERT_EQ(link_connect(), link_ok);
+        // The probe of link_connect drops RTS once it sees the ready signal begin; behind the
+        // adapter it sees that later, after the signal, which the strict radio notes.
+        radio->reset_counts();
+        for (int a = 0; a < codeplug_size; a += block_length) {
+            ASSERT_EQ(link_read_block(static_cast<std::uint16_t>(a), &codeplug_image[a]), link_ok)
+                << a;
+        }
+        EXPECT_TRUE(std::equal(codeplug_image.begin(), codeplug_image.end(), start.begin()));
+        for (int a = 0x0100; a < 0x0100 + 24 * 37; a += 37) {
+            ASSERT_EQ(link_write_byte(static_cast<std::uint16_t>(a),
+                                      static_cast<std::uint8_t>(a * 7 + 1)),
+                      link_ok)
+                << a;
+        }
+        ASSERT_EQ(link_write_word(0x0400, 0xBEEF), link_ok);
+        link_close();
+        EXPECT_EQ(radio->counts().violations, 0) << radio->last_violation();
+        if (!without_adapter) {
+            without_adapter = radio->eeprom();
+            EXPECT_NE(*without_adapter, start);
+        } else {
+            EXPECT_EQ(radio->eeprom(), *without_adapter);
+        }
+        link_use_device(nullptr);
+    }
+}
+
+// Through a lossy adapter a reply that is wrong, or a write that does not stick, still fails.
+TEST_F(link_radio_test, lossy_adapter_still_fails_a_bad_reply_and_a_write_that_does_not_stick) {
+    platform::usb_adapter_model adapter(*radio, 16'000, true);
+    link_close();
+    link_use_device(&adapter);
+    ASSERT_EQ(link_open(), link_ok);
+    ASSERT_EQ(link_connect(), link_ok);
+    radio->set_fault({radio_fault_kind::reply_bad_check, 1});
+    std::uint8_t block[8]{};
+    EXPECT_EQ(link_read_block(0x0578, block), link_bad_check);
+    radio->set_fault({radio_fault_kind::write_not_stick, 0, 0x0100});
+    EXPECT_EQ(link_write_byte(0x0100, 0x12), link_verify_mismatch);
+    radio->set_fault({radio_fault_kind::no_answer, 1});
+    EXPECT_EQ(link_read_block(0x0578, block), link_timeout);
+    link_close();
+    link_use_device(nullptr);
 }
 
 struct fault_case {
@@ -483,6 +614,34 @@ TEST_F(link_radio_test, no_trace_without_the_setting) {
     EXPECT_EQ(files, 1);  // the image alone
 }
 
+// A radio behind a USB serial adapter that stops answering: the reason names the adapter's
+// driver. Other failures, and ports not on USB, keep their reasons as they are.
+TEST_F(link_radio_test, radio_silent_behind_a_usb_adapter_names_its_driver) {
+    struct usb_line : forwarding_line {
+        using forwarding_line::forwarding_line;
+        std::string usb_driver() override { return "ftdi_sio"; }
+    };
+    link_close();
+    usb_line line(*radio);
+    link_use_device(&line);
+    ASSERT_EQ(link_open(), link_ok);
+    radio->set_fault({radio_fault_kind::no_answer, 1});
+    std::uint8_t b = 0;
+    EXPECT_EQ(link_read_byte(0x0578, b), link_timeout);
+    link_close();
+    const std::string name = radio->name();
+    EXPECT_EQ(link_problem(link_timeout, 200),
+              name + ": the radio stopped answering (USB driver ftdi_sio)");
+    EXPECT_EQ(link_problem(link_no_answer, 200),
+              name + ": no answer from the radio (USB driver ftdi_sio)");
+    EXPECT_EQ(link_problem(link_bad_check, 200), name + ": garbled reply from the radio");
+    link_use_device(radio.get());
+    ASSERT_EQ(link_open(), link_ok);
+    link_close();
+    EXPECT_EQ(link_problem(link_timeout, 200), name + ": the radio stopped answering");
+    link_use_device(nullptr);
+}
+
 TEST(link_open_test, failure_names_the_device_and_reason_within_the_width) {
     testing::reset_link_globals();
     link_settings.serial_device = "/dev/trvpg-no-such-tty";
@@ -491,10 +650,55 @@ TEST(link_open_test, failure_names_the_device_and_reason_within_the_width) {
               "/dev/trvpg-no-such-tty: no such device");
     link_settings.serial_device = "/dev/serial/by-id/usb-FTDI_FT232R_A1234-if00-port0";
     EXPECT_EQ(link_open(), platform::serial_no_device);
-    const std::string p = link_problem(platform::serial_permission, 38);
-    EXPECT_EQ(p.size(), 38u);
-    EXPECT_EQ(p, ".._A1234-if00-port0: permission denied");
+    EXPECT_EQ(link_problem(platform::serial_no_device, 38),
+              "..32R_A1234-if00-port0: no such device");
+    // A port refused for its permissions names the group whose members may open it; the
+    // device name gives way to the reason where both do not fit.
+    EXPECT_EQ(link_problem(platform::serial_permission, 38),
+              "..0: permission denied (group dialout)");
+    EXPECT_EQ(link_problem(platform::serial_permission, 200),
+              link_settings.serial_device + ": permission denied (group dialout)");
+    // An emulated radio's image is a file of the user's own: no group to join.
+    link_settings.serial_device.clear();
+    link_settings.radio_emulator = "/trvpg-no-such-directory/radio.img";
+    if (link_open() == link_ok) link_close();
+    EXPECT_EQ(link_problem(platform::serial_permission, 200),
+              link_device_name() + ": permission denied");
     testing::reset_link_globals();
+}
+
+// A configuration line that was not used may be why the radio does not answer: the message
+// names it in full where there is room, briefly in area 12's width, and only for no answer.
+TEST(link_open_test, no_answer_names_the_configuration_line_not_used) {
+    testing::reset_link_globals();
+    link_settings.serial_device = "/dev/ttyUSB0";
+    EXPECT_EQ(link_problem(link_no_answer, 38), "/dev/ttyUSB0: no answer from the radio");
+    link_settings.unused_configuration_line = "DURAZ.CFG:3";
+    link_settings.unused_configuration_reason = "unknown key radio_emulater";
+    const struct {
+        std::int16_t code;
+        std::size_t width;
+        const char* text;
+    } cases[] = {
+        {link_no_answer, 200,
+         "/dev/ttyUSB0: no answer from the radio; DURAZ.CFG:3: unknown key radio_emulater"},
+        {link_no_answer, 75,
+         "..tyUSB0: no answer from the radio; DURAZ.CFG:3: unknown key radio_emulater"},
+        {link_no_answer, 38, "no answer - DURAZ.CFG:3 unused"},
+        {link_no_answer, 30, "no answer - DURAZ.CFG:3 unused"},
+        {link_no_answer, 72, "no answer - DURAZ.CFG:3 unused"},
+        {link_no_answer, 29, "..0: no answer from the radio"},
+        {link_timeout, 200, "/dev/ttyUSB0: the radio stopped answering"},
+        {link_bad_check, 200, "/dev/ttyUSB0: garbled reply from the radio"},
+        {platform::serial_no_device, 200, "/dev/ttyUSB0: no such device"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = link_problem(c.code, c.width);
+        EXPECT_EQ(text, c.text) << c.width;
+        EXPECT_LE(text.size(), c.width);
+    }
+    testing::reset_link_globals();
+    EXPECT_EQ(link_problem(link_no_answer, 200), "/dev/ttyS0: no answer from the radio");
 }
 
 }  // namespace

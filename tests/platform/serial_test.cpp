@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/serial.hpp"
@@ -40,6 +41,72 @@ TEST(serial_port_test, pseudo_terminal_opens_without_a_format_of_its_own) {
     EXPECT_EQ(t.c_lflag & ICANON, 0u);
     EXPECT_EQ(cfgetispeed(&t), static_cast<speed_t>(B9600));
     port.close();
+}
+
+// A port is taken whatever an earlier program left it at: cooked at 38400 as a fresh line
+// comes, or at 9600 raw as a previous run leaves it, with or without parity asked. Each is
+// opened twice in a row, the second time from the settings the first open left behind.
+TEST(serial_port_test, port_opens_again_from_the_settings_it_was_left_at) {
+    struct start {
+        const char* name;
+        bool raw;
+        speed_t speed;
+        bool parity;
+    };
+    constexpr start starts[] = {
+        {"38400 cooked", false, B38400, false},
+        {"9600 raw without parity", true, B9600, false},
+        {"9600 raw with parity", true, B9600, true},
+    };
+    for (const start& from : starts) {
+        SCOPED_TRACE(from.name);
+        pty_pair pty;
+        termios t{};
+        ASSERT_EQ(tcgetattr(pty.slave, &t), 0);
+        if (from.raw) cfmakeraw(&t);
+        if (from.parity) t.c_cflag |= PARENB;
+        cfsetispeed(&t, from.speed);
+        cfsetospeed(&t, from.speed);
+        tcsetattr(pty.slave, TCSANOW, &t);  // a pseudo-terminal refuses the parity bit
+        ::close(pty.slave);
+        pty.slave = -1;
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(run);
+            serial_port_device port(pty.name);
+            ASSERT_EQ(port.open(), 0);
+            port.close();
+            const int fd = ::open(pty.name, O_RDWR | O_NOCTTY | O_NONBLOCK);
+            ASSERT_GE(fd, 0);
+            termios left{};
+            ASSERT_EQ(tcgetattr(fd, &left), 0);
+            ::close(fd);
+            EXPECT_EQ(cfgetospeed(&left), static_cast<speed_t>(B9600));
+            EXPECT_EQ(left.c_lflag & ICANON, 0u);
+        }
+    }
+}
+
+// The adapter's driver from a sysfs tree as the kernel lays it out: a tty on a USB bus, a
+// tty of the board's own UART, and a device sysfs does not know.
+TEST(serial_port_test, usb_driver_is_named_only_for_a_port_on_usb) {
+    namespace fs = std::filesystem;
+    const testing::temp_dir dir;
+    const fs::path root = dir.path;
+    auto add_tty = [&root](const std::string& numbers, const std::string& device,
+                           const std::string& driver) {
+        fs::create_directories(root / device);
+        fs::create_directories(root / "bus" / driver);
+        fs::create_directories(root / "class/tty" / numbers);
+        fs::create_directory_symlink(root / "bus" / driver, root / device / "driver");
+        fs::create_directory_symlink(root / device, root / "class/tty" / numbers / "device");
+        fs::create_directories(root / "dev/char");
+        fs::create_directory_symlink(root / "class/tty" / numbers, root / "dev/char" / numbers);
+    };
+    add_tty("188:0", "devices/pci0000:00/0000:00:14.0/usb1/1-2/1-2:1.0/ttyUSB0", "ftdi_sio");
+    add_tty("4:64", "devices/pnp0/00:05", "serial");
+    EXPECT_EQ(serial_usb_driver(root.string(), 188, 0), "ftdi_sio");
+    EXPECT_EQ(serial_usb_driver(root.string(), 4, 64), "");
+    EXPECT_EQ(serial_usb_driver(root.string(), 166, 0), "");
 }
 
 TEST(serial_port_test, line_held_by_another_program_is_busy) {

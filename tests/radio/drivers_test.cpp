@@ -293,6 +293,18 @@ TEST_F(drivers_test, a_radio_that_does_not_answer_is_named_and_the_bar_shows_whi
     }
 }
 
+TEST_F(drivers_test, no_answer_points_at_the_configuration_line_that_was_not_used) {
+    link_settings.unused_configuration_line = "DURAZ.CFG:3";
+    link_settings.unused_configuration_reason = "unknown key radio_emulater";
+    for (auto* driver : {read_radio, program_radio, erase_radio}) {
+        radio->set_fault({radio_fault_kind::no_answer, 0});
+        driver();
+        EXPECT_EQ(trimmed(message_at(2)), "Radio communication failed");
+        EXPECT_EQ(trimmed(message_at(3)), "no answer - DURAZ.CFG:3 unused");
+        expect_closed();
+    }
+}
+
 TEST_F(drivers_test, invalid_eeprom_stops_every_operation) {
     radio_eeprom image = platform::radio_erased_image();
     image[0] = 0x01;

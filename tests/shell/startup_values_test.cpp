@@ -128,6 +128,12 @@ void expect_startup_values(const char* after) {
     EXPECT_EQ(v.link_settings.radio_emulator, s.link_settings.radio_emulator);
     EXPECT_EQ(v.link_settings.emulator_fast, s.link_settings.emulator_fast);
     EXPECT_EQ(v.link_settings.trace_path, s.link_settings.trace_path);
+    EXPECT_EQ(v.link_settings.emulator_adapter_ms, s.link_settings.emulator_adapter_ms);
+    EXPECT_EQ(v.link_settings.emulator_adapter_lossy, s.link_settings.emulator_adapter_lossy);
+    EXPECT_EQ(v.link_settings.emulator_fault.exchange, s.link_settings.emulator_fault.exchange);
+    EXPECT_EQ(v.link_settings.unused_configuration_line, s.link_settings.unused_configuration_line);
+    EXPECT_EQ(v.link_settings.unused_configuration_reason,
+              s.link_settings.unused_configuration_reason);
     EXPECT_EQ(v.data_path, s.data_path);
     EXPECT_EQ(v.file_spec, s.file_spec);
     EXPECT_EQ(v.last_good_spec, s.last_good_spec);
@@ -167,7 +173,15 @@ void change_everything(platform::memory_display& display) {
     codeplug_image.fill(0x55);
     link_build_frame(command_write, 0x0123, 0x45, 0);
     link_set_port(1);
-    link_settings = {"/dev/ttyUSB0", "RADIO.IMG", true, "trace.log"};
+    link_settings.serial_device = "/dev/ttyUSB0";
+    link_settings.radio_emulator = "RADIO.IMG";
+    link_settings.emulator_fast = true;
+    link_settings.trace_path = "trace.log";
+    link_settings.emulator_adapter_ms = 16;
+    link_settings.emulator_adapter_lossy = true;
+    link_settings.emulator_fault.exchange = 5;
+    link_settings.unused_configuration_line = "DURAZ.CFG:3";
+    link_settings.unused_configuration_reason = "unknown key radio_emulater";
     std::strcpy(data_path, "C:\\FLEET");
     std::strcpy(file_spec, "C:\\FLEET\\VAN01 ");
     std::strcpy(last_good_spec, "C:\\FLEET\\VAN01 ");

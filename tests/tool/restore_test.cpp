@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/serial_emulator.hpp"
 #include "support/fixture.hpp"
@@ -48,6 +49,17 @@ class restore_test : public ::testing::Test {
         image[0] = 0;
         return image;
     }
+    // The directory holds one backup, of the erased radio that the restore wrote over.
+    static void expect_one_erased_backup_in(const std::string& directory) {
+        int files = 0;
+        for (const auto& e : fs::directory_iterator(directory)) {
+            ++files;
+            radio_eeprom kept{};
+            EXPECT_TRUE(platform::read_radio_image(e.path().string(), kept));
+            EXPECT_EQ(kept, platform::radio_erased_image());
+        }
+        EXPECT_EQ(files, 1) << directory;
+    }
     int run_restore(const std::string& arguments, std::string& err) {
         const std::string command =
             std::string(TRVPG_TOOL_BINARY) + " restore " + arguments + " 2>restore.err >/dev/null";
@@ -71,14 +83,7 @@ TEST_F(restore_test, an_erased_radio_gets_its_backup_back) {
     EXPECT_EQ(radio_now(), backup);
     EXPECT_NE(out.find("restored VAN.IMG into the radio TR8400123456"), std::string::npos) << out;
     EXPECT_NE(out.find("saved in backups/TR8400123456-"), std::string::npos) << out;
-    int files = 0;
-    for (const auto& e : fs::directory_iterator("backups")) {
-        ++files;
-        radio_eeprom kept{};
-        EXPECT_TRUE(platform::read_radio_image(e.path().string(), kept));
-        EXPECT_EQ(kept, platform::radio_erased_image());
-    }
-    EXPECT_EQ(files, 1);
+    expect_one_erased_backup_in("backups");
 }
 
 TEST_F(restore_test, the_binary_refuses_another_radio_and_files_that_are_no_image) {
@@ -107,6 +112,73 @@ TEST_F(restore_test, the_binary_refuses_another_radio_and_files_that_are_no_imag
     ASSERT_TRUE(platform::write_radio_image("VAN.IMG", backup_image()));
     EXPECT_EQ(run_restore("VAN.IMG", err), exit_ok) << err;
     EXPECT_EQ(radio_now(), backup_image());
+}
+
+// Through a modelled USB adapter that loses the radio's pulses, named in DURAZ.CFG, the
+// binary restores the backup byte for byte.
+TEST_F(restore_test, the_binary_restores_through_a_lossy_usb_adapter) {
+    std::ofstream("DURAZ.CFG") << "radio_emulator RADIO.IMG fast\r\n"
+                                  "radio_emulator_adapter 16 lossy\r\n"
+                                  "backup_directory backups\r\n";
+    ASSERT_TRUE(platform::write_radio_image("VAN.IMG", backup_image()));
+    ASSERT_TRUE(platform::write_radio_image("RADIO.IMG", platform::radio_erased_image()));
+    std::string err;
+    EXPECT_EQ(run_restore("VAN.IMG", err), exit_ok) << err;
+    EXPECT_EQ(radio_now(), backup_image());
+}
+
+// The emulated radio's faults from DURAZ.CFG, at an exchange of the backup read, of the
+// writing and of the read back (a refused write only where writes are still to come; the
+// restore takes about 720 exchanges): each restore ends in the fault's message, and every byte of
+// the radio is either what it held or what the backup holds.
+TEST_F(restore_test, the_binary_ends_in_the_message_of_each_fault_of_the_emulated_radio) {
+    struct fault_case {
+        const char* kind;
+        const char* message;
+        std::vector<int> exchanges;
+    };
+    const fault_case cases[] = {
+        {"stall", "the radio stopped answering", {2, 300, 650}},
+        {"silence", "the radio stopped answering", {2, 300, 650}},
+        {"garble", "garbled reply from the radio", {2, 300, 650}},
+        {"refuse_write", "a written byte did not stick", {2, 300}},
+    };
+    const radio_eeprom backup = backup_image();
+    const radio_eeprom before = platform::radio_erased_image();
+    ASSERT_TRUE(platform::write_radio_image("VAN.IMG", backup));
+    for (const fault_case& c : cases) {
+        for (const int at : c.exchanges) {
+            SCOPED_TRACE(std::string(c.kind) + " at " + std::to_string(at));
+            std::ofstream("DURAZ.CFG") << "radio_emulator RADIO.IMG fast\r\n"
+                                          "radio_emulator_fault "
+                                       << c.kind << " " << at << "\r\nbackup_directory backups\r\n";
+            ASSERT_TRUE(platform::write_radio_image("RADIO.IMG", before));
+            std::string err;
+            EXPECT_EQ(run_restore("VAN.IMG", err), exit_problem) << err;
+            EXPECT_NE(err.find(c.message), std::string::npos) << err;
+            const radio_eeprom now = radio_now();
+            int mixed = 0;
+            for (std::size_t a = 0; a < now.size(); ++a) {
+                if (now[a] != before[a] && now[a] != backup[a]) ++mixed;
+            }
+            EXPECT_EQ(mixed, 0);
+        }
+    }
+}
+
+// The backup directory is the rest of its line, spaces and all.
+TEST_F(restore_test, the_backup_lands_in_a_directory_with_a_space_in_its_name) {
+    fs::create_directory("my backups");
+    std::ofstream("DURAZ.CFG", std::ios::trunc) << "radio_emulator RADIO.IMG fast\r\n"
+                                                   "backup_directory my backups \r\n";
+    ASSERT_TRUE(platform::write_radio_image("VAN.IMG", backup_image()));
+    ASSERT_TRUE(platform::write_radio_image("RADIO.IMG", platform::radio_erased_image()));
+    std::string err;
+    EXPECT_EQ(run_restore("VAN.IMG", err), exit_ok) << err;
+    EXPECT_EQ(radio_now(), backup_image());
+    expect_one_erased_backup_in("my backups");
+    EXPECT_FALSE(fs::exists("my"));
+    EXPECT_TRUE(fs::is_empty("backups"));
 }
 
 }  // namespace

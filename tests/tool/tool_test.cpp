@@ -603,5 +603,51 @@ TEST_F(tool_test, the_binary_exits_0_1_or_2) {
     EXPECT_NE(out.find("  Regional Operator Identity              045"), std::string::npos);
 }
 
+// Under a file size limit a file that does not fit is a full disk: the tool says so, ends
+// with 1 and leaves neither the file nor its temporary file; one that fits is written whole.
+// The limit is set in the shell that runs the binary (1024-byte blocks).
+TEST_F(tool_test, the_binary_under_a_file_size_limit_reports_a_full_disk) {
+    std::string out;
+    ASSERT_EQ(run("export " + samples + "VAN01.BMR -o " + path("van.toml"), out), 0);
+    const std::size_t text_size = read_file(path("van.toml")).size();
+    ASSERT_GT(text_size, 2048u);  // the text does not fit 2 blocks; the data file does
+    struct limited_case {
+        int blocks;
+        std::string arguments;
+        std::string written;
+        bool fits;
+    };
+    const limited_case cases[] = {
+        {0, "import " + path("van.toml") + " -o " + path("a.BMR"), path("a.BMR"), false},
+        {0, "export " + samples + "VAN01.BMR -o " + path("a.toml"), path("a.toml"), false},
+        {2, "export " + samples + "VAN01.BMR -o " + path("b.toml"), path("b.toml"), false},
+        {2, "import " + path("van.toml") + " -o " + path("b.BMR"), path("b.BMR"), true},
+    };
+    for (const limited_case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.blocks) + " blocks: " + c.arguments);
+        const std::string command = "ulimit -f " + std::to_string(c.blocks) + "; exec " +
+                                    TRVPG_TOOL_BINARY + " " + c.arguments + " 2>&1";
+        std::FILE* pipe = ::popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string said;
+        char buffer[512];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            said.append(buffer, got);
+        const int status = ::pclose(pipe);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        if (c.fits) {
+            EXPECT_EQ(WEXITSTATUS(status), 0) << said;
+            EXPECT_EQ(read_file(c.written), read_file(samples + "VAN01.BMR"));
+        } else {
+            EXPECT_EQ(WEXITSTATUS(status), 1) << said;
+            EXPECT_NE(said.find("Insufficient disk space"), std::string::npos) << said;
+            EXPECT_FALSE(std::filesystem::exists(c.written));
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            EXPECT_EQ(entry.path().filename().string().rfind("~TRVPG", 0), std::string::npos)
+                << entry.path();
+    }
+}
+
 }  // namespace
 }  // namespace trvpg
