@@ -51,9 +51,8 @@ double radio_floor_seconds(const std::string& dir, const built_radio& radio) {
         device.reset_counts();
         const radio_outcome outcome = program_operation(no_progress);
         codeplug_bytes now{};
-        if (outcome.done() &&
-            read_whole_codeplug(now, 0, codeplug_blocks, no_progress, progress_phase::verifying) ==
-                link_ok)
+        if (outcome.done() && read_whole_codeplug(now, 0, codeplug_blocks, no_progress,
+                                                  progress_phase::verifying) == link_ok)
             floor = static_cast<double>(device.counts().floor_ns()) / 1e9;
     }
     link_close();
