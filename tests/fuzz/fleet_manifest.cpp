@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 // The sample files put on the fuzz disk once, as VAN01.BMR and NATIONAL.BMN.
 void copy_samples(trvpg::platform::temp_disk& disk) {
     static const bool copied = [&] {
-        const fs::path samples = fs::path(__FILE__).parent_path().parent_path().parent_path() /
-                                 "samples";
+        const fs::path samples =
+            fs::path(__FILE__).parent_path().parent_path().parent_path() / "samples";
         for (const char* name : {"VAN01.BMR", "NATIONAL.BMN"}) {
             std::error_code err;
             fs::copy_file(samples / name, disk.host(name), fs::copy_options::overwrite_existing,

@@ -274,6 +274,26 @@ TEST_F(fleet_command_test, one_radio_at_a_time_and_the_status_of_the_rest) {
         << out;
 }
 
+TEST_F(fleet_command_test, quick_and_whole_programming_leave_the_same_radio) {
+    const std::string text = testing::fleet_manifest_text(samples, 2);
+    std::ofstream("FLEET.toml") << text;
+    const std::vector<built_radio> radios = built(text);
+    for (const bool quick : {false, true}) {
+        SCOPED_TRACE(quick ? "quick" : "whole");
+        std::ofstream("DURAZ.CFG") << "radio_emulator RADIO.IMG fast\r\nrecords fleet.db\r\n"
+                                   << (quick ? "quick_program yes\r\n" : "");
+        connect(erased_radio(1));
+        std::string out;
+        std::string err;
+        ASSERT_EQ(run("fleet program FLEET.toml", out, err), 0) << err;
+        radio_eeprom now{};
+        ASSERT_TRUE(platform::read_radio_image("RADIO.IMG", now));
+        EXPECT_EQ(now, reference(radios, 1));
+        ASSERT_EQ(run("records", out, err), 0) << err;
+        EXPECT_NE(out.find(quick ? " quick program ok" : " program ok"), std::string::npos) << out;
+    }
+}
+
 TEST_F(fleet_command_test, status_needs_a_record_store) {
     std::ofstream("DURAZ.CFG") << "radio_emulator RADIO.IMG fast\r\n";
     std::ofstream("FLEET.toml") << testing::fleet_manifest_text(samples, 1);
