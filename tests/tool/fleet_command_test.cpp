@@ -294,6 +294,23 @@ TEST_F(fleet_command_test, quick_and_whole_programming_leave_the_same_radio) {
     }
 }
 
+TEST_F(fleet_command_test, a_radio_that_stops_answering_is_recorded_as_failed) {
+    std::ofstream("FLEET.toml") << testing::fleet_manifest_text(samples, 2);
+    std::ofstream("DURAZ.CFG") << "radio_emulator RADIO.IMG fast\r\nrecords fleet.db\r\n"
+                                  "radio_emulator_fault silence 300\r\n";
+    connect(erased_radio(1));
+    std::string out;
+    std::string err;
+    EXPECT_EQ(run("fleet program FLEET.toml", out, err), 1);
+    EXPECT_NE(err.find("FLEET.toml:5: the radio " + testing::fleet_serial(1) +
+                       ": Radio communication failed"),
+              std::string::npos)
+        << err;
+    ASSERT_EQ(run("fleet status FLEET.toml", out, err), 0) << err;
+    EXPECT_NE(out.find(testing::fleet_serial(1) + ": failed 20"), std::string::npos) << out;
+    EXPECT_NE(out.find(": Radio communication failed\n"), std::string::npos) << out;
+}
+
 TEST_F(fleet_command_test, status_needs_a_record_store) {
     std::ofstream("DURAZ.CFG") << "radio_emulator RADIO.IMG fast\r\n";
     std::ofstream("FLEET.toml") << testing::fleet_manifest_text(samples, 1);
