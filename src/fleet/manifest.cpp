@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <set>
+#include <map>
 #include <string_view>
 
 #include "data/field_text.hpp"

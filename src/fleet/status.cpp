@@ -1,6 +1,7 @@
 // Each radio of a manifest against the record of radio operations: programmed with the data the
 // manifest now gives it, with older data, failed, or not yet.
 #include <algorithm>
+#include <map>
 
 #include "fleet/fleet.hpp"
 

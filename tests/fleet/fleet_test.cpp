@@ -3,20 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 
 #include "fleet/fleet.hpp"
 #include "fleet/form_text.hpp"
 #include "support/fixture.hpp"
 #include "support/fleet_samples.hpp"
-#include "support/scratch.hpp"
 #include "tool/commands.hpp"
 
 namespace trvpg {
 namespace {
 
-namespace fs = std::filesystem;
 const std::string samples = std::string(TRVPG_SOURCE_DIR) + "/samples";
 
 std::string joined(const problem_list& problems) {
