@@ -194,6 +194,10 @@ void read_radio_items(const fleet_manifest& m, const toml::table& table, text_li
         if (label == serial_key) {
             if (find_label(data_kind::radio, serial_label, form, item) && value.is_string())
                 read_form_item(form, item, value, m.path, lines, problems);
+        } else if (label == serial_label) {
+            problems.push_back({m.path, line_of(value),
+                                std::string("the radio's serial number is given as ") + serial_key +
+                                    " = \"...\", not as \"" + serial_label + "\""});
         } else if (find_label(data_kind::radio, label, form, item)) {
             read_form_item(form, item, value, m.path, lines, problems);
         } else {

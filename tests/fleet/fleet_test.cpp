@@ -99,6 +99,8 @@ TEST_F(fleet_test, a_bad_manifest_is_told_with_its_line) {
          "serial number \"TR8400000001\" given twice: also on line 6"},
         {"a label the forms do not have", fleet_head + radio + "\"Colour\" = \"red\"\n", 7,
          "\"Colour\" is not a label of the radio's forms"},
+        {"a serial number as a label", fleet_head + radio + "\"Radio Serial Number\" = \"X\"\n", 7,
+         "given as serial = \"...\""},
         {"a value the forms refuse", fleet_head + radio + "\"Minimum Volume\" = \"9\"\n", 7,
          "Minimum Volume 9: not accepted"},
         {"an item too wide", fleet_head + radio + "\"Initial Text\".value = \"A VERY LONG TEXT\"\n",
