@@ -18,6 +18,7 @@
 #include "platform/serial_emulator.hpp"
 #include "radio/radio.hpp"
 #include "radio/settings.hpp"
+#include "sample_van.hpp"
 #include "support/scratch.hpp"
 
 namespace {
@@ -25,25 +26,8 @@ namespace {
 using namespace trvpg;
 namespace fs = std::filesystem;
 
-const fs::path samples = fs::path(__FILE__).parent_path().parent_path() / "samples";
-
-bool load_set(const fs::path& file, int position, int length) {
-    std::ifstream in(file, std::ios::binary);
-    in.read(radio_data + position, length);
-    return in.gcount() == length;
-}
-
-// The sample van on the sample network, ready to be programmed into the demo radio.
-bool load_sample_van() {
-    compute_field_offsets();
-    set_default_data();
-    const bool ok = load_set(samples / "NATIONAL.BMN", 0, network_data_length()) &&
-                    load_set(samples / "VAN01.BMR", serial_data_position(),
-                             serial_data_length() + personality_data_length());
-    set_default_serial_data();
-    put_radio_field(4, serial_set, platform::radio_default_serial);
-    return ok;
-}
+using bench::load_sample_van;
+using bench::samples;
 
 void run_driver(benchmark::State& state, void (*driver)(), bool program) {
     if (!load_sample_van()) {

@@ -7,6 +7,7 @@
 #include "data/fields.hpp"
 #include "data/radio_data.hpp"
 #include "link/codeplug_file.hpp"
+#include "radio/codeplug_map.hpp"
 #include "radio/radio.hpp"
 #include "radio/settings.hpp"
 
@@ -16,6 +17,7 @@ namespace {
 
 const char* const communication_failed = "Radio communication failed";
 const char* const backup_failed = "Backup failed";
+constexpr int serial_number_length = 12;
 
 bool backing_up() {
     return !radio_settings.backup_directory.empty();
@@ -173,32 +175,93 @@ radio_outcome read_operation(const progress_sink& sink) {
     return outcome;
 }
 
-radio_outcome program_operation(const progress_sink& sink) {
-    radio_outcome outcome;
+namespace {
+
+// The checks of programming in their order: radio_data, then the radio's serial number and its
+// EEPROM. False, with the failure in outcome, when the radio may not be programmed.
+bool may_program(const progress_sink& sink, radio_outcome& outcome) {
     if (data_problem refused = programming_data_problem()) {
         outcome.result = operation_data_refused;
         outcome.message = refused.message;
         outcome.detail = std::move(refused.detail);
-        return outcome;
+        return false;
     }
     sink.start(progress_phase::checking);
     const std::int16_t serial_check = check_serial_number_match();
     const std::int16_t eeprom_check = serial_check == check_passed ? check_eeprom() : check_passed;
     if (serial_check == check_link_failed || eeprom_check == check_link_failed) {
         state_failure(outcome, check_link_failed);
-        return outcome;
+        return false;
     }
     if (serial_check == check_other_serial_number) {
         other_radio(outcome);
-        return outcome;
+        return false;
     }
     if (eeprom_check != check_passed) {
         state_failure(outcome, eeprom_check);
-        return outcome;
+        return false;
     }
     outcome.radio_serial = serial(sf_serial_number);
+    return true;
+}
+
+}  // namespace
+
+radio_outcome program_operation(const progress_sink& sink) {
+    radio_outcome outcome;
+    if (!may_program(sink, outcome)) return outcome;
     program_work(program_steps_known(), sink, outcome);
     if (outcome.done()) remember_radio_data();
+    return outcome;
+}
+
+radio_outcome verify_operation(const progress_sink& sink) {
+    radio_outcome outcome;
+    if (!may_program(sink, outcome)) return outcome;
+    codeplug_bytes now{};
+    sink.start(progress_phase::reading);
+    sink.report(0, codeplug_blocks, progress_phase::reading);
+    if (const std::int16_t r =
+            read_whole_codeplug(now, 0, codeplug_blocks, sink, progress_phase::reading);
+        r != link_ok) {
+        link_failure(outcome, r, communication_failed);
+        return outcome;
+    }
+    outcome.before = now;
+    codeplug_bytes wanted{};
+    if (const std::int16_t r = programmed_image(now, wanted); r != link_ok) {
+        link_failure(outcome, r, communication_failed);
+        return outcome;
+    }
+    outcome.after = wanted;
+    for (std::size_t a = 0; a < now.size(); ++a) {
+        if (now[a] == wanted[a]) continue;
+        char text[40];
+        std::snprintf(text, sizeof text, "EEPROM differs at address 0x%04X",
+                      static_cast<unsigned>(a));
+        outcome.result = operation_differs;
+        outcome.message = "Radio differs from the data";
+        outcome.detail = text;
+        outcome.differing_address = static_cast<int>(a);
+        break;
+    }
+    return outcome;
+}
+
+radio_outcome serial_number_operation() {
+    radio_outcome outcome;
+    std::string held;
+    for (int i = 0; i < serial_number_length; ++i) {
+        std::uint8_t b = 0;
+        if (const std::int16_t r = link_read_byte(item_address(item_radio_serial, i), b);
+            r != link_ok) {
+            link_failure(outcome, r, communication_failed);
+            return outcome;
+        }
+        held += static_cast<char>(b);
+    }
+    outcome.radio_serial = held;
+    if (held != serial(sf_serial_number).substr(0, serial_number_length)) other_radio(outcome);
     return outcome;
 }
 

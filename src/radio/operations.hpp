@@ -59,6 +59,15 @@ radio_outcome erase_operation(const progress_sink& sink);
 // A saved image written back into the radio of the same serial number (restore_codeplug).
 radio_outcome restore_operation(const codeplug_bytes& image, const progress_sink& sink);
 
+// radio_data checked as programming checks it, then the radio's serial number and EEPROM as
+// programming asks them, the whole EEPROM read (before) and compared with what programming
+// radio_data would leave in it (after, programmed_image): done when the two are equal, else
+// operation_differs with the first differing address. Nothing is written.
+radio_outcome verify_operation(const progress_sink& sink);
+// The radio's serial number (12 reads) against serial field 4: done, operation_link_failed or
+// operation_other_radio, with radio_serial the radio's when all of it was read.
+radio_outcome serial_number_operation();
+
 // The steps each would report, as far as they are known before the radio is asked.
 int program_steps_known();
 int erase_steps_known();

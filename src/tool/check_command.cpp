@@ -64,6 +64,20 @@ void check_programming_data(const std::string& file, bool network_given, problem
     problems.push_back({file, 0, text});
 }
 
+void check_loaded_network(const std::string& file, problem_list& problems) {
+    sections_from_data(data_kind::network);
+    check_forms(data_kind::network, file, nullptr, problems);
+}
+
+void check_loaded_radio(const std::string& file, bool network_given, problem_list& problems) {
+    const std::vector<int> refused = check_counts(file, problems);
+    sections_from_data(data_kind::radio);
+    for (const int table : refused)
+        tables[static_cast<std::size_t>(table)].rows_in_use = 0;
+    check_forms(data_kind::radio, file, nullptr, problems);
+    check_programming_data(file, network_given, problems);
+}
+
 int check_files(const std::vector<std::string>& files, problem_list& problems) {
     start_tool_session();
     const std::size_t before = problems.size();
@@ -77,8 +91,7 @@ int check_files(const std::vector<std::string>& files, problem_list& problems) {
             case data_kind::network:
                 // The network checked on its own; the last one good stays for the radios.
                 if (load_data_file(f, data_kind::network, problems)) {
-                    sections_from_data(data_kind::network);
-                    check_forms(data_kind::network, f, nullptr, problems);
+                    check_loaded_network(f, problems);
                     network_given = true;
                 }
                 break;
@@ -88,13 +101,8 @@ int check_files(const std::vector<std::string>& files, problem_list& problems) {
         }
     }
     for (const std::string& f : radios) {
-        if (!load_data_file(f, data_kind::radio, problems)) continue;
-        const std::vector<int> refused = check_counts(f, problems);
-        sections_from_data(data_kind::radio);
-        for (const int table : refused)
-            tables[static_cast<std::size_t>(table)].rows_in_use = 0;
-        check_forms(data_kind::radio, f, nullptr, problems);
-        check_programming_data(f, network_given, problems);
+        if (load_data_file(f, data_kind::radio, problems))
+            check_loaded_radio(f, network_given, problems);
     }
     return problems.size() == before ? exit_ok : exit_problem;
 }

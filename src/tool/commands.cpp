@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "files/data_files.hpp"
@@ -15,21 +16,42 @@ extern const tool_command import_command;
 extern const tool_command check_command;
 extern const tool_command diff_command;
 extern const tool_command restore_command;
+extern const tool_command read_command;
+extern const tool_command program_command;
+extern const tool_command verify_command;
+extern const tool_command erase_command;
 extern const tool_command records_command;
 extern const tool_command config_command;
 extern const tool_command fleet_command;
 
 const std::vector<const tool_command*> tool_commands{
     &show_command,    &export_command,  &import_command, &check_command, &diff_command,
-    &restore_command, &records_command, &config_command, &fleet_command,
+    &read_command,    &program_command, &verify_command, &erase_command, &restore_command,
+    &records_command, &config_command,  &fleet_command,
 };
+
+namespace {
+
+// The first argument that is no option names the subcommand: nullptr when it names one of the
+// table or there is none, else that argument.
+const char* unknown_subcommand(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] == '-') continue;
+        for (const tool_command* c : tool_commands)
+            if (std::strcmp(c->name, argv[i]) == 0) return nullptr;
+        return argv[i];
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 int run_tool(int argc, const char* const* argv) {
     CLI::App app{
         "Radio and network data files of the TRV8400 as text, checked, compared and "
         "listed with the labels and rules of the program's forms.",
         "trvpg-tool"};
-    app.set_version_flag("--version", std::string("trvpg-tool ") + TRVPG_VERSION);
+    app.set_version_flag("-V,--version", std::string("trvpg-tool ") + TRVPG_VERSION);
     app.require_subcommand(1);
     std::vector<std::function<int()>> runs;
     std::vector<CLI::App*> commands;
@@ -37,6 +59,14 @@ int run_tool(int argc, const char* const* argv) {
         CLI::App* command = app.add_subcommand(c->name, c->description);
         commands.push_back(command);
         runs.push_back(c->setup(*command));
+    }
+    if (const char* name = unknown_subcommand(argc, argv)) {
+        std::string names;
+        for (const tool_command* c : tool_commands)
+            names += std::string(names.empty() ? "" : ", ") + c->name;
+        std::fprintf(stderr, "unknown subcommand: %s\nthe subcommands are %s; see %s --help\n",
+                     name, names.c_str(), "trvpg-tool");
+        return exit_usage;
     }
     try {
         app.parse(argc, argv);

@@ -9,6 +9,7 @@
 #include "fleet/fleet.hpp"
 #include "radio/progress.hpp"
 #include "records/records.hpp"
+#include "tool/radio_options.hpp"
 #include "tool/tool.hpp"
 
 namespace CLI {
@@ -57,16 +58,60 @@ int check_files(const std::vector<std::string>& files, problem_list& problems);
 // The checks programming makes before it asks the radio anything: with network data given
 // all of them, else those of the radio's own data (serial number, network identity kind).
 void check_programming_data(const std::string& file, bool network_given, problem_list& problems);
+// The checks of check over the data loaded into radio_data from file: the network data's,
+// and the radio data's with programming's (all of them when network data is loaded too).
+void check_loaded_network(const std::string& file, problem_list& problems);
+void check_loaded_radio(const std::string& file, bool network_given, problem_list& problems);
+
+// One comparable piece of the data by its label: an option state, a value, or a table row.
+struct data_piece {
+    std::string name;
+    std::string text;
+};
+// The pieces of the set of kind in radio_data, in the forms' order.
+std::vector<data_piece> data_pieces(data_kind kind);
+// One line for each piece that differs, "label: first | second".
+std::string differing_pieces(const std::vector<data_piece>& first,
+                             const std::vector<data_piece>& second);
+
 // The items that differ between two data files of one kind, one line each; exit_problem when
 // any differs.
 int diff_files(const std::string& a, const std::string& b, std::string& out,
                problem_list& problems);
-// The backup image written back into the radio that DURAZ.CFG in the current directory names
-// (restore_operation), its progress reported to sink; what was done in out.
+// The backup image written back into the radio that DURAZ.CFG in the current directory names,
+// or choice (restore_operation), its progress reported to sink; what was done in out.
 // Every restore that reached the radio is recorded when DURAZ.CFG names a record store; a
 // failure to record is added to problems without changing the result.
 int restore_image(const std::string& path, std::string& out, problem_list& problems,
-                  const progress_sink& sink = no_progress);
+                  const progress_sink& sink = no_progress, const radio_choice& choice = {});
+
+// The radio work of the subcommands, on the radio that choice names (DURAZ.CFG, its overrides),
+// its progress reported to sink and what was done in out.
+
+// The radio read as the Read/Write menu reads it, then saved as radio data (data_file, .BMR)
+// as the program saves it after a read with the radio's serial number typed into its form,
+// and/or as its EEPROM image (image_file); either may be empty. Nothing is written when the
+// read fails.
+int read_radio_into(const radio_choice& choice, const std::string& data_file,
+                    const std::string& image_file, std::string& out, problem_list& problems,
+                    const progress_sink& sink = no_progress);
+// The files, checked as check checks them, programmed as the program programs them once they
+// are loaded and serial_number is typed into the serial-number form.
+int program_radio_from(const radio_choice& choice, const std::string& radio_file,
+                       const std::string& network_file, const std::string& serial_number,
+                       std::string& out, problem_list& problems,
+                       const progress_sink& sink = no_progress);
+// The radio compared with what programming the files would leave in it: exit_ok when it holds
+// exactly that, else exit_problem with the items that differ in out, "label: radio | file".
+int verify_radio_against(const radio_choice& choice, const std::string& radio_file,
+                         const std::string& network_file, const std::string& serial_number,
+                         std::string& out, problem_list& problems,
+                         const progress_sink& sink = no_progress);
+// The radio of serial_number erased as the menu erases it; exit_usage, nothing asked of the
+// radio, unless confirmed.
+int erase_radio_of(const radio_choice& choice, const std::string& serial_number, bool confirmed,
+                   std::string& out, problem_list& problems,
+                   const progress_sink& sink = no_progress);
 
 enum class records_format { text, csv, json };
 // A --since value: a date YYYY-MM-DD or a UTC time YYYY-MM-DDTHH:MM:SSZ.
@@ -83,20 +128,23 @@ fleet_services tool_fleet_services();
 int fleet_check(const std::string& manifest, problem_list& problems);
 
 struct fleet_options {
+    radio_choice radio;      // which radio, as for program
     bool loop = false;       // after each radio, wait for the next one
     int wait_seconds = 600;  // how long the loop waits for it
 };
 // How often the loop asks the line for the next radio.
 constexpr long fleet_poll_interval_ms = 250;
-// fleet program: the radio on the line of DURAZ.CFG found in the checked manifest by its
-// serial number, backed up, programmed with its data, verified and recorded; tell gets one
-// line for each radio programmed, saying which radio comes next or that the fleet is done.
+// fleet program: the radio on the line of DURAZ.CFG (or options.radio) found in the checked
+// manifest by its serial number, backed up, programmed with its data, verified and recorded; tell
+// gets one line for each radio programmed, saying which radio comes next or that the fleet is done.
 // Nothing is written from a manifest with a problem, nor into a radio it does not list.
 int fleet_program(const std::string& manifest, const fleet_options& options,
                   const std::function<void(const std::string&)>& tell, problem_list& problems,
                   const progress_sink& sink = no_progress);
-// fleet status: one line per radio of the manifest from the record DURAZ.CFG names, then the
-// radios recorded under it that it no longer lists; exit_usage without a record store.
-int fleet_status_lines(const std::string& manifest, std::string& out, problem_list& problems);
+// fleet status: one line per radio of the manifest from the record that DURAZ.CFG (or config)
+// names, then the radios recorded under it that it no longer lists; exit_usage without a
+// record store.
+int fleet_status_lines(const std::string& manifest, const std::string& config, std::string& out,
+                       problem_list& problems);
 
 }  // namespace trvpg

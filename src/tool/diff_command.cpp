@@ -11,12 +11,6 @@ namespace trvpg {
 
 namespace {
 
-// One comparable piece of a section: an option state, a value, or a table row.
-struct piece {
-    std::string name;
-    std::string text;
-};
-
 std::string row_text(const std::vector<std::string>& row) {
     std::string text;
     for (const std::string& cell : row) {
@@ -26,8 +20,8 @@ std::string row_text(const std::vector<std::string>& row) {
     return text;
 }
 
-std::vector<piece> pieces_of(const text_section& s) {
-    std::vector<piece> out;
+std::vector<data_piece> pieces_of(const text_section& s) {
+    std::vector<data_piece> out;
     const form_def& form = form_for_number(s.form);
     for (const text_item& t : s.items) {
         const std::string label = std::string("[") + s.name + "] " + form.items[t.item].label;
@@ -44,20 +38,35 @@ std::vector<piece> pieces_of(const text_section& s) {
     return out;
 }
 
-std::vector<piece> pieces_of_file(const std::string& path, data_kind kind, problem_list& problems,
-                                  bool& ok) {
+std::vector<data_piece> pieces_of_file(const std::string& path, data_kind kind,
+                                       problem_list& problems, bool& ok) {
     start_tool_session();
     ok = load_data_file(path, kind, problems);
-    std::vector<piece> out;
-    if (!ok) return out;
+    if (!ok) return {};
+    return data_pieces(kind);
+}
+
+}  // namespace
+
+std::vector<data_piece> data_pieces(data_kind kind) {
+    std::vector<data_piece> out;
     for (const text_section& s : sections_from_data(kind)) {
-        const std::vector<piece> more = pieces_of(s);
+        const std::vector<data_piece> more = pieces_of(s);
         out.insert(out.end(), more.begin(), more.end());
     }
     return out;
 }
 
-}  // namespace
+std::string differing_pieces(const std::vector<data_piece>& first,
+                             const std::vector<data_piece>& second) {
+    std::string out;
+    for (std::size_t i = 0; i < first.size() && i < second.size(); ++i) {
+        if (first[i].text == second[i].text) continue;
+        const auto shown = [](const std::string& t) { return t.empty() ? "(no row)" : t; };
+        out += first[i].name + ": " + shown(first[i].text) + " | " + shown(second[i].text) + "\n";
+    }
+    return out;
+}
 
 int diff_files(const std::string& a, const std::string& b, std::string& out,
                problem_list& problems) {
@@ -68,15 +77,10 @@ int diff_files(const std::string& a, const std::string& b, std::string& out,
     }
     bool ok_a = false;
     bool ok_b = false;
-    const std::vector<piece> first = pieces_of_file(a, kind, problems, ok_a);
-    const std::vector<piece> second = pieces_of_file(b, kind, problems, ok_b);
+    const std::vector<data_piece> first = pieces_of_file(a, kind, problems, ok_a);
+    const std::vector<data_piece> second = pieces_of_file(b, kind, problems, ok_b);
     if (!ok_a || !ok_b) return exit_usage;
-    out.clear();
-    for (std::size_t i = 0; i < first.size() && i < second.size(); ++i) {
-        if (first[i].text == second[i].text) continue;
-        const auto shown = [](const std::string& t) { return t.empty() ? "(no row)" : t; };
-        out += first[i].name + ": " + shown(first[i].text) + " | " + shown(second[i].text) + "\n";
-    }
+    out = differing_pieces(first, second);
     return out.empty() ? exit_ok : exit_problem;
 }
 

@@ -25,12 +25,14 @@
 #include "records/settings.hpp"
 #include "tool/commands.hpp"
 #include "tool/progress_line.hpp"
+#include "tool/radio_options.hpp"
 
 namespace trvpg {
 
 namespace {
 
 constexpr std::size_t problem_width = 200;
+constexpr const char* command_name = "fleet program";
 
 // The manifest read and every radio's data built and checked; false with the problems.
 bool checked_fleet(const std::string& path, fleet_manifest& manifest,
@@ -47,17 +49,6 @@ std::string recorded_manifest(const std::string& path) {
     std::error_code err;
     const std::filesystem::path full = std::filesystem::absolute(path, err);
     return err ? path : full.lexically_normal().string();
-}
-
-// The port the radio is on, as the bench knows it.
-std::string radio_port() {
-    if (!link_settings.radio_emulator.empty()) return link_settings.radio_emulator;
-    if (!link_settings.serial_device.empty()) return link_settings.serial_device;
-    return serial_port_number == 1 ? "COM2" : "COM1";
-}
-
-std::vector<std::uint8_t> bytes_of(const codeplug_bytes& image) {
-    return {image.begin(), image.end()};
 }
 
 // The latest record of each radio under the manifest; false with the problem when the store
@@ -134,42 +125,6 @@ bool wait_for_radio(const std::string& gone, int wait_seconds, std::string& seri
     return false;
 }
 
-std::string outcome_reason(const radio_outcome& outcome) {
-    std::string why = outcome.message ? outcome.message : "failed";
-    if (!outcome.detail.empty()) why += ": " + outcome.detail;
-    return why;
-}
-
-// After a whole programming run the radio is read back: it must hold what programming makes
-// of it, so that programming it again would change nothing.
-void verify_programmed(radio_outcome& outcome, const progress_sink& sink) {
-    codeplug_bytes now{};
-    sink.start(progress_phase::verifying);
-    if (const std::int16_t r =
-            read_whole_codeplug(now, 0, codeplug_blocks, sink, progress_phase::verifying);
-        r != link_ok) {
-        outcome.result = operation_link_failed;
-        outcome.message = "Radio communication failed";
-        outcome.detail = link_problem(r, outcome_detail_width);
-        return;
-    }
-    codeplug_bytes wanted{};
-    if (programmed_image(now, wanted) != link_ok || wanted != now) {
-        int at = 0;
-        while (at < codeplug_size &&
-               wanted[static_cast<std::size_t>(at)] == now[static_cast<std::size_t>(at)])
-            ++at;
-        outcome.result = operation_differs;
-        outcome.message = "Radio communication failed";
-        char text[40];
-        std::snprintf(text, sizeof text, "EEPROM differs at address 0x%04X",
-                      static_cast<unsigned>(at));
-        outcome.detail = text;
-        return;
-    }
-    outcome.after = now;
-}
-
 struct fleet_run {
     const fleet_manifest& manifest;
     const std::vector<built_radio>& radios;
@@ -178,33 +133,35 @@ struct fleet_run {
     const progress_sink& sink;
 };
 
-// The radio on the open line programmed with its entry's data, verified and recorded. false
-// when it could not be.
+// The radio on the open line programmed with its entry's data, verified (a quick run compares
+// what it wrote already), the line closed and the work recorded. false when it failed.
 bool program_entry(fleet_run& run, const built_radio& radio) {
     std::memcpy(radio_data, radio.data.data(), radio.data.size());
     const bool quick = radio_settings.quick_program;
+    operation_facts facts = facts_of(quick ? "quick program" : "program");
     radio_outcome outcome = program_operation(run.sink);
-    if (outcome.done() && !quick) verify_programmed(outcome, run.sink);
-    link_close();
-    operation_facts facts;
-    facts.operation = quick ? "quick program" : "program";
-    facts.result = outcome.done() ? "ok" : "failed";
-    facts.detail = outcome.done() ? "" : outcome_reason(outcome);
-    facts.port = radio_port();
+    if (outcome.done() && !quick) {
+        const radio_outcome verified = verify_operation(run.sink);
+        outcome.after = verified.done() ? verified.after : verified.before;
+        if (!verified.done()) {
+            outcome.result = verified.result;
+            outcome.message = verified.message;
+            outcome.detail = verified.detail;
+            outcome.link_result = verified.link_result;
+            outcome.differing_address = verified.differing_address;
+        }
+    }
+    close_radio_line(command_name, run.problems);
+    add_outcome(facts, outcome);
     facts.serial = radio.serial;
-    facts.bytes_written = outcome.written;
-    facts.backup_path = outcome.backup_path;
-    if (outcome.before) facts.image_before = bytes_of(*outcome.before);
-    if (outcome.after) facts.image_after = bytes_of(*outcome.after);
     facts.data_files = fleet_data_files(run.manifest, radio);
     facts.manifest = recorded_manifest(run.manifest.path);
     facts.manifest_entry = radio.text;
     if (!outcome.done())
         run.problems.push_back(
             {run.manifest.path, radio.line, "the radio " + radio.serial + ": " + facts.detail});
-    const std::string not_recorded = record_operation(facts, records_settings);
-    if (!not_recorded.empty())
-        run.problems.push_back({printable(records_settings.location), 0, printable(not_recorded)});
+    std::string recorded;
+    record_facts(facts, recorded, run.problems);
     if (outcome.done()) run.done.push_back(radio.serial);
     return outcome.done();
 }
@@ -252,7 +209,7 @@ int fleet_program(const std::string& path, const fleet_options& options,
                   const std::function<void(const std::string&)>& tell, problem_list& problems,
                   const progress_sink& sink) {
     start_tool_session();
-    read_configuration();
+    if (apply_radio_choice(options.radio, problems) != exit_ok) return exit_usage;
     fleet_manifest manifest;
     std::vector<built_radio> radios;
     if (!checked_fleet(path, manifest, radios, problems)) return exit_problem;
@@ -260,7 +217,7 @@ int fleet_program(const std::string& path, const fleet_options& options,
     interrupt_guard guard;
     std::string serial;
     if (const std::int16_t r = connect_radio(serial); r != link_ok) {
-        problems.push_back({radio_port(), 0, link_problem(r, problem_width)});
+        problems.push_back({chosen_radio_port(), 0, link_problem(r, problem_width)});
         return exit_problem;
     }
     for (;;) {
@@ -283,7 +240,7 @@ int fleet_program(const std::string& path, const fleet_options& options,
                 tell("stopped; " + next_words(radios, run, last));
                 return exit_problem;
             }
-            problems.push_back({radio_port(), 0,
+            problems.push_back({chosen_radio_port(), 0,
                                 "no other radio answered within " +
                                     std::to_string(options.wait_seconds) + " seconds"});
             return exit_problem;
@@ -292,12 +249,15 @@ int fleet_program(const std::string& path, const fleet_options& options,
     return problems.empty() ? exit_ok : exit_problem;
 }
 
-int fleet_status_lines(const std::string& path, std::string& out, problem_list& problems) {
+int fleet_status_lines(const std::string& path, const std::string& config, std::string& out,
+                       problem_list& problems) {
     start_tool_session();
-    read_configuration();
+    radio_choice configuration;
+    configuration.config = config;
+    if (apply_radio_choice(configuration, problems) != exit_ok) return exit_usage;
     if (records_settings.location.empty()) {
-        problems.push_back(
-            {"DURAZ.CFG", 0, "the fleet's status needs a record store: name it with records"});
+        problems.push_back({config.empty() ? "DURAZ.CFG" : config, 0,
+                            "the fleet's status needs a record store: name it with records"});
         return exit_usage;
     }
     fleet_manifest manifest;
@@ -321,7 +281,7 @@ std::function<int()> setup_fleet(CLI::App& command) {
     struct settings {
         std::string manifest;
         fleet_options options;
-        bool quiet = false;
+        std::string status_config;
     };
     auto s = std::make_shared<settings>();
     command.require_subcommand(1);
@@ -339,14 +299,17 @@ std::function<int()> setup_fleet(CLI::App& command) {
         ->add_option("--wait", s->options.wait_seconds,
                      "seconds --loop waits for the next radio (default 600)")
         ->check(CLI::Range(1, 86400));
-    program->add_flag("-q,--quiet", s->quiet, "no progress line on standard error");
+    add_radio_options(*program, s->options.radio, true);
+    status
+        ->add_option("--config", s->status_config, "another DURAZ.CFG than the current directory's")
+        ->type_name("FILE");
     return [s, check, program] {
         problem_list problems;
         int status = exit_ok;
         if (check->parsed()) {
             status = fleet_check(s->manifest, problems);
         } else if (program->parsed()) {
-            const progress_line line = terminal_progress_line(stderr, s->quiet);
+            const progress_line line = terminal_progress_line(stderr, s->options.radio.quiet);
             status = fleet_program(
                 s->manifest, s->options,
                 [&](const std::string& text) {
@@ -358,7 +321,7 @@ std::function<int()> setup_fleet(CLI::App& command) {
             line.finish();
         } else {
             std::string out;
-            status = fleet_status_lines(s->manifest, out, problems);
+            status = fleet_status_lines(s->manifest, s->status_config, out, problems);
             if (!out.empty() && !write_text_output("", out, problems)) status = exit_usage;
         }
         report_problems(problems);

@@ -1,9 +1,11 @@
-// The progress of radio work on the command line: one line on a terminal, rewritten in place
-// ("writing 88 of 352"), and wiped when the work ends.
+// The progress of radio work on the command line: one line on a terminal, the phase, a bar and
+// the percentage ("writing    [#######.......................]  25%"), rewritten in place and
+// wiped when the work ends.
 #pragma once
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "radio/progress.hpp"
 
@@ -12,7 +14,7 @@ namespace trvpg {
 class progress_line {
   public:
     // Writes to out; nullptr writes nothing.
-    explicit progress_line(std::FILE* out) : state_(std::make_shared<state>(state{out, 0})) {}
+    explicit progress_line(std::FILE* out) : state_(std::make_shared<state>(state{out, 0, {}})) {}
 
     // Reports into this line; the sink keeps the line's state alive.
     progress_sink sink() const;
@@ -23,7 +25,8 @@ class progress_line {
   private:
     struct state {
         std::FILE* out;
-        int width;  // characters on the line
+        int width;         // characters on the line
+        std::string last;  // the text on the line
     };
     std::shared_ptr<state> state_;
 };

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "config/config.hpp"
 #include "link/codeplug_file.hpp"
 #include "link/link.hpp"
 #include "link/settings.hpp"
@@ -17,6 +16,7 @@
 #include "records/sha256.hpp"
 #include "tool/commands.hpp"
 #include "tool/progress_line.hpp"
+#include "tool/radio_options.hpp"
 
 namespace trvpg {
 
@@ -35,13 +35,6 @@ std::string after_restore_failed(const radio_outcome& outcome) {
         return "the radio reads back unlike the image at address " +
                hex_address(outcome.differing_address);
     return link_problem(outcome.link_result, problem_width);
-}
-
-// The port the radio is on, as the bench knows it.
-std::string radio_port() {
-    if (!link_settings.radio_emulator.empty()) return link_settings.radio_emulator;
-    if (!link_settings.serial_device.empty()) return link_settings.serial_device;
-    return serial_port_number == 1 ? "COM2" : "COM1";
 }
 
 std::vector<std::uint8_t> bytes_of(const codeplug_bytes& image) {
@@ -108,9 +101,9 @@ int restore_through_link(const std::string& path, const codeplug_bytes& image, s
 }  // namespace
 
 int restore_image(const std::string& path, std::string& out, problem_list& problems,
-                  const progress_sink& sink) {
+                  const progress_sink& sink, const radio_choice& choice) {
     start_tool_session();
-    read_configuration();
+    if (const int status = apply_radio_choice(choice, problems); status != exit_ok) return status;
     codeplug_bytes image{};
     if (const int err = load_codeplug_file(path, image); err != 0) {
         problems.push_back({path, 0, codeplug_file_problem(err)});
@@ -119,7 +112,7 @@ int restore_image(const std::string& path, std::string& out, problem_list& probl
     operation_facts facts;
     facts.operation = "restore";
     facts.result = "ok";
-    facts.port = radio_port();
+    facts.port = chosen_radio_port();
     facts.data_files = {{path, sha256_hex(std::span<const std::uint8_t>(image))}};
     const int status = restore_through_link(path, image, out, problems, facts, sink);
     const std::string not_recorded = record_operation(facts, records_settings);
@@ -134,14 +127,14 @@ namespace {
 
 std::function<int()> setup_restore(CLI::App& command) {
     auto image = std::make_shared<std::string>();
-    auto quiet = std::make_shared<bool>(false);
+    auto choice = std::make_shared<radio_choice>();
     command.add_option("IMAGE", *image, "the backup image (1408 bytes) to write back")->required();
-    command.add_flag("-q,--quiet", *quiet, "no progress line on standard error");
-    return [image, quiet] {
+    add_radio_options(command, *choice, false);
+    return [image, choice] {
         problem_list problems;
         std::string out;
-        const progress_line line = terminal_progress_line(stderr, *quiet);
-        int status = restore_image(*image, out, problems, line.sink());
+        const progress_line line = terminal_progress_line(stderr, choice->quiet);
+        int status = restore_image(*image, out, problems, line.sink(), *choice);
         line.finish();
         if (!out.empty() && !write_text_output("", out, problems)) status = exit_usage;
         report_problems(problems);

@@ -72,20 +72,23 @@ namespace {
 
 std::function<int()> setup_show(CLI::App& command) {
     struct options {
-        std::vector<std::string> files;
+        std::string file;
+        std::string network;
         bool printer = false;
     };
     auto o = std::make_shared<options>();
-    command.add_option("FILE", o->files, "FILE.BMR [NETWORK.BMN], or NETWORK.BMN")
-        ->required()
-        ->expected(1, 2);
+    // Two positionals, so that the usage line shows what the command takes.
+    command.add_option("FILE", o->file, "FILE.BMR, or NETWORK.BMN")->required();
+    command.add_option("NETWORK.BMN", o->network, "the network data listed after FILE.BMR");
     command.add_flag("--printer", o->printer,
                      "as sent to the printer: a form feed and the heading with time and date "
                      "before each page");
     return [o] {
         problem_list problems;
         std::string out;
-        const int status = show_files(o->files, o->printer, out, problems);
+        std::vector<std::string> files{o->file};
+        if (!o->network.empty()) files.push_back(o->network);
+        const int status = show_files(files, o->printer, out, problems);
         if (status == exit_ok && !write_text_output("", out, problems)) {
             problems.push_back({"standard output", 0, "cannot be written"});
         }

@@ -84,71 +84,6 @@ void set_sample_van() {
     testing::set_s(4, platform::radio_default_serial);
 }
 
-// Text of the field's width in the shape of the bench radio's value: digits stay digits,
-// letters letters, a flag a flag.
-std::string shaped(std::mt19937& rng, const std::string& like) {
-    std::string out = like;
-    for (char& c : out) {
-        if (c >= '0' && c <= '9') {
-            c = static_cast<char>('0' + rng() % 10);
-        } else if (like.size() == 1 && (c == 'Y' || c == 'N')) {
-            c = rng() % 2 ? 'Y' : 'N';
-        } else if ((c >= 'A' && c <= 'Z') || c == ' ') {
-            c = rng() % 4 == 0 ? ' ' : static_cast<char>('A' + rng() % 26);
-        }
-    }
-    return out;
-}
-
-std::string two_digits(int n) {
-    return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10);
-}
-
-// Random radio data that passes the checks before programming: every personality field of
-// the bench radio given a random value of its shape, then the counts, channels, access
-// entries and status numbers brought within their rules; random network timers.
-void set_random_radio(std::mt19937& rng) {
-    testing::set_bench_radio();
-    for (int f = 1; f < personality_field_count; ++f) {
-        const std::string now = testing::p(f);
-        if (now.find_first_not_of(' ') == std::string::npos) continue;
-        set_p(f, shaped(rng, now));
-    }
-    for (int f = 9; f <= 45; ++f) {
-        const std::string now = testing::n(f);
-        if (now.find_first_not_of(' ') != std::string::npos) set_n(f, shaped(rng, now));
-    }
-    set_p(3, "00" + two_digits(static_cast<int>(rng() % 60)));
-    const int channels = static_cast<int>(rng() % 33);
-    set_p(4, two_digits(channels));
-    for (int i = 0; i < 32; ++i) {
-        std::string e = channel_entry(60 + static_cast<int>(rng() % 841));
-        e[4] = rng() % 2 ? 'Y' : 'N';
-        e[5] = rng() % 2 ? 'Y' : 'N';
-        set_p(5 + i, e);
-    }
-    set_p(39, two_digits(static_cast<int>(rng() % 11)));
-    for (int i = 0; i < 10; ++i) {
-        const char kinds[] = {'A', 'F', 'Z'};
-        const char kind = kinds[rng() % 3];
-        const int limit = kind == 'A' ? 7 : kind == 'Z' ? 3 : 999;
-        char entry[8];
-        std::snprintf(entry, sizeof entry, "%c%03d", kind, static_cast<int>(rng() % (limit + 1)));
-        set_p(40 + i, entry);
-    }
-    set_p(56, two_digits(static_cast<int>(rng() % 11)));
-    const char* languages[] = {" E", " G", " F", "DK", "XX"};
-    set_p(76, languages[rng() % 5]);
-    for (const auto& [count, first] : {std::pair{77, 78}, std::pair{88, 89}}) {
-        set_p(count, two_digits(static_cast<int>(rng() % 11)));
-        for (int i = 0; i < 10; ++i) {
-            std::string e = shaped(rng, "01ABCDEFGHIJKLMNOP");
-            e.replace(0, 2, two_digits(1 + static_cast<int>(rng() % 10)));
-            set_p(first + i, e);
-        }
-    }
-}
-
 // A way for the backup to fail, and the reason the screen gives for it.
 struct backup_failure {
     const char* name;
@@ -235,7 +170,7 @@ TEST_F(image_work_test, quick_programming_leaves_what_the_whole_run_leaves) {
     for (unsigned seed = 1; seed <= 12; ++seed) {
         sets.push_back({"random radio " + std::to_string(seed), [seed] {
                             std::mt19937 rng(seed);
-                            set_random_radio(rng);
+                            testing::set_random_radio(rng);
                         }});
     }
     // Programmed with other data: the last data set's whole run.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 
 #include "data/defaults.hpp"
 #include "data/radio_data.hpp"
@@ -15,7 +16,26 @@ void check_width(int field, int set, const std::string& text) {
     EXPECT_EQ(static_cast<int>(text.size()), field_length(field, set))
         << "field " << field << " of set " << set << ": \"" << text << "\"";
 }
+
+std::string two_digits(int n) {
+    return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10);
+}
+
 }  // namespace
+
+std::string random_like(std::mt19937& rng, const std::string& like) {
+    std::string out = like;
+    for (char& c : out) {
+        if (c >= '0' && c <= '9') {
+            c = static_cast<char>('0' + rng() % 10);
+        } else if (like.size() == 1 && (c == 'Y' || c == 'N')) {
+            c = rng() % 2 ? 'Y' : 'N';
+        } else if ((c >= 'A' && c <= 'Z') || c == ' ') {
+            c = rng() % 4 == 0 ? ' ' : static_cast<char>('A' + rng() % 26);
+        }
+    }
+    return out;
+}
 
 void set_p(int field, const std::string& text) {
     check_width(field, personality_set, text);
@@ -147,6 +167,51 @@ void set_bench_radio() {
     };
     for (const auto& f : fields)
         set_p(std::stoi(f[0]), f[1]);
+}
+
+// Random radio data that passes the checks before programming: every personality field of
+// the bench radio given a random value of its shape, then the counts, channels, access
+// entries and status numbers brought within their rules; random network timers.
+void set_random_radio(std::mt19937& rng) {
+    set_bench_radio();
+    for (int f = 1; f < personality_field_count; ++f) {
+        const std::string now = p(f);
+        if (now.find_first_not_of(' ') == std::string::npos) continue;
+        set_p(f, random_like(rng, now));
+    }
+    for (int f = 9; f <= 45; ++f) {
+        const std::string now = n(f);
+        if (now.find_first_not_of(' ') != std::string::npos) set_n(f, random_like(rng, now));
+    }
+    set_p(3, "00" + two_digits(static_cast<int>(rng() % 60)));
+    const int channels = static_cast<int>(rng() % 33);
+    set_p(4, two_digits(channels));
+    for (int i = 0; i < 32; ++i) {
+        std::string e = channel_entry(60 + static_cast<int>(rng() % 841));
+        e[4] = rng() % 2 ? 'Y' : 'N';
+        e[5] = rng() % 2 ? 'Y' : 'N';
+        set_p(5 + i, e);
+    }
+    set_p(39, two_digits(static_cast<int>(rng() % 11)));
+    for (int i = 0; i < 10; ++i) {
+        const char kinds[] = {'A', 'F', 'Z'};
+        const char kind = kinds[rng() % 3];
+        const int limit = kind == 'A' ? 7 : kind == 'Z' ? 3 : 999;
+        char entry[8];
+        std::snprintf(entry, sizeof entry, "%c%03d", kind, static_cast<int>(rng() % (limit + 1)));
+        set_p(40 + i, entry);
+    }
+    set_p(56, two_digits(static_cast<int>(rng() % 11)));
+    const char* languages[] = {" E", " G", " F", "DK", "XX"};
+    set_p(76, languages[rng() % 5]);
+    for (const auto& [count, first] : {std::pair{77, 78}, std::pair{88, 89}}) {
+        set_p(count, two_digits(static_cast<int>(rng() % 11)));
+        for (int i = 0; i < 10; ++i) {
+            std::string e = random_like(rng, "01ABCDEFGHIJKLMNOP");
+            e.replace(0, 2, two_digits(1 + static_cast<int>(rng() % 10)));
+            set_p(first + i, e);
+        }
+    }
 }
 
 }  // namespace trvpg::testing

@@ -2,6 +2,7 @@
 // field setters that read like the data sheets.
 #pragma once
 
+#include <random>
 #include <string>
 
 namespace trvpg::testing {
@@ -16,6 +17,14 @@ void set_s(int field, const std::string& text);  // serial, whole field
 std::string p(int field);
 std::string n(int field);
 std::string s(int field);
+
+// Text of the width of like in its shape: digits stay digits, letters letters, a flag a flag.
+std::string random_like(std::mt19937& rng, const std::string& like);
+
+// Random radio data that passes the checks before programming: every personality field of
+// the bench radio given a random value of its shape, then the counts, channels, access
+// entries and status numbers brought within their rules; random network timers.
+void set_random_radio(std::mt19937& rng);
 
 // A personality channel entry: the channel in four digits, then "NN" ("0100NN").
 std::string channel_entry(int channel);

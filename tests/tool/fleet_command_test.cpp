@@ -278,19 +278,33 @@ TEST_F(fleet_command_test, quick_and_whole_programming_leave_the_same_radio) {
     const std::string text = testing::fleet_manifest_text(samples, 2);
     std::ofstream("FLEET.toml") << text;
     const std::vector<built_radio> radios = built(text);
-    for (const bool quick : {false, true}) {
-        SCOPED_TRACE(quick ? "quick" : "whole");
-        std::ofstream("DURAZ.CFG") << "radio_emulator RADIO.IMG fast\r\nrecords fleet.db\r\n"
-                                   << (quick ? "quick_program yes\r\n" : "");
+    // The radio and the kind of run as DURAZ.CFG names them, and as the options override it.
+    struct run_case {
+        const char* name;
+        const char* config;
+        const char* options;
+        const char* recorded;
+    };
+    const run_case cases[] = {
+        {"whole by the options", "records fleet.db\r\nquick_program yes\r\n",
+         "--full --emulator RADIO.IMG --unpaced", " program ok"},
+        {"quick by the options", "radio_emulator RADIO.IMG fast\r\nrecords fleet.db\r\n", "--quick",
+         " quick program ok"},
+    };
+    for (const run_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove("fleet.db");
+        std::ofstream("DURAZ.CFG") << c.config;
         connect(erased_radio(1));
         std::string out;
         std::string err;
-        ASSERT_EQ(run("fleet program FLEET.toml", out, err), 0) << err;
+        ASSERT_EQ(run(std::string("fleet program ") + c.options + " FLEET.toml", out, err), 0)
+            << err;
         radio_eeprom now{};
         ASSERT_TRUE(platform::read_radio_image("RADIO.IMG", now));
         EXPECT_EQ(now, reference(radios, 1));
         ASSERT_EQ(run("records", out, err), 0) << err;
-        EXPECT_NE(out.find(quick ? " quick program ok" : " program ok"), std::string::npos) << out;
+        EXPECT_NE(out.find(c.recorded), std::string::npos) << out;
     }
 }
 

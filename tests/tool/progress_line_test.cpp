@@ -31,13 +31,17 @@ TEST(progress_line_test, each_step_rewrites_the_line_and_finish_wipes_it) {
     line.finish();
     EXPECT_EQ(contents(f), "");
     sink.report(175, 352, progress_phase::backing_up);
-    sink.report(3, 352, progress_phase::writing);
+    sink.report(2, 352, progress_phase::writing);
+    sink.report(3, 352, progress_phase::writing);  // still 0 %: nothing new to show
+    sink.report(352, 352, progress_phase::writing);
     line.finish();
     line.finish();
     EXPECT_EQ(contents(f),
-              "\rbacking up 175 of 352"
-              "\rwriting 3 of 352     "
-              "\r                     \r");
+              "\rbacking up [##############................]  49%"
+              "\rwriting    [..............................]   0%"
+              "\rwriting    [##############################] 100%"
+              "\r" +
+                  std::string(48, ' ') + "\r");
     std::fclose(f);
 }
 
@@ -67,11 +71,11 @@ TEST(progress_line_test, only_a_terminal_without_quiet_gets_the_line) {
             EXPECT_EQ(contents(file), "") << c.quiet;
             continue;
         }
-        char got[64] = {};
+        char got[128] = {};
         fcntl(master, F_SETFL, O_NONBLOCK);
         const ssize_t n = read(master, got, sizeof got - 1);
         EXPECT_EQ(n > 0 ? std::string(got, static_cast<std::size_t>(n)) : "",
-                  c.shown ? "\rerasing 1 of 2" : "")
+                  c.shown ? "\rerasing    [###############...............]  50%" : "")
             << c.quiet;
     }
     std::fclose(terminal);
