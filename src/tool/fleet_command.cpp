@@ -10,15 +10,12 @@
 #include <filesystem>
 #include <memory>
 
-#include "config/config.hpp"
 #include "data/fields.hpp"
 #include "data/radio_data.hpp"
 #include "fleet/fleet.hpp"
 #include "link/link.hpp"
-#include "link/settings.hpp"
 #include "radio/codeplug_map.hpp"
 #include "radio/operations.hpp"
-#include "radio/radio.hpp"
 #include "radio/settings.hpp"
 #include "records/listing.hpp"
 #include "records/record_operation.hpp"
