@@ -6,7 +6,9 @@
 #include <string_view>
 
 #include "data/field_text.hpp"
+#include "data/fields.hpp"
 #include "data/radio_data.hpp"
+#include "files/data_files.hpp"
 #include "fleet/fleet.hpp"
 #include "fleet/form_text.hpp"
 #include "fleet/toml_items.hpp"
@@ -221,6 +223,11 @@ void build_radio(const fleet_manifest& m, const fleet_services& services, const 
     }
     if (problems.size() != before) return;
     forms_to_data(data_kind::radio);
+    // The check character as a saved file would hold it, so that the data and its digest do
+    // not depend on whether the common data came as a file or as its text.
+    char check[2];
+    compute_check_character(check_radio_data, radio_data, serial_data_position(), check);
+    put_radio_field(sf_check_character, serial_set, check);
     services.check_programming(m.path, radio.line, problems);
     if (problems.size() != before) return;
     radio.ok = true;

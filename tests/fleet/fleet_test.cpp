@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "fleet/fleet.hpp"
 #include "fleet/form_text.hpp"
 #include "support/fixture.hpp"
 #include "support/fleet_samples.hpp"
+#include "support/scratch.hpp"
 #include "tool/commands.hpp"
 
 namespace trvpg {
@@ -69,6 +72,26 @@ TEST_F(fleet_test, a_radio_differs_from_the_common_data_in_its_items_only) {
     const std::vector<built_radio> first = radios;
     build(testing::fleet_manifest_text(samples, 2));
     EXPECT_EQ(radios[1].data, first[1].data);
+}
+
+TEST_F(fleet_test, the_common_data_may_be_its_text) {
+    ASSERT_TRUE(build(testing::fleet_manifest_text(samples, 2)).empty());
+    const std::vector<built_radio> from_file = radios;
+    const std::string dir = testing::make_scratch_directory("trvpg-fleet-text");
+    ASSERT_FALSE(dir.empty());
+    problem_list problems;
+    ASSERT_TRUE(load_data_file(samples + "/VAN01.BMR", data_kind::radio, problems));
+    std::ofstream(dir + "/van01.toml")
+        << sections_to_toml(sections_from_data(data_kind::radio), "the sample van");
+    std::string text = testing::fleet_manifest_text(samples, 2);
+    text.replace(text.find(samples + "/VAN01.BMR"), samples.size() + 10, dir + "/van01.toml");
+    start_tool_session();
+    problems = build(text);
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(problems.empty()) << joined(problems);
+    ASSERT_EQ(radios.size(), from_file.size());
+    for (std::size_t i = 0; i < radios.size(); ++i)
+        EXPECT_EQ(radios[i].digest, from_file[i].digest) << radios[i].serial;
 }
 
 struct bad_manifest {
