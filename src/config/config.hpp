@@ -67,6 +67,7 @@ struct configuration_report {
 // installed_help_directory. Blank lines and lines that begin with "#" are notes; any other
 // line that names no key is reported as unused. The link is told of the unused line most
 // likely to keep the radio from answering (a link setting or an unknown key, else the first).
+// file names another configuration file in place of DURAZ.CFG (the tool's --config).
 configuration_report read_configuration(const char* file = configuration_file_name);
 
 // The setting in force as a DURAZ.CFG line would write its value ("COM2", "RADIO.IMG fast",

@@ -4,13 +4,13 @@
 
 #include "data/fields.hpp"
 #include "data/radio_data.hpp"
+#include "fleet/form_text.hpp"
 #include "forms/checks.hpp"
 #include "forms/form_numbers.hpp"
 #include "forms/tables.hpp"
 #include "platform/text_escape.hpp"
 #include "radio/radio.hpp"
 #include "tool/commands.hpp"
-#include "tool/form_text.hpp"
 
 namespace trvpg {
 
@@ -92,7 +92,7 @@ int check_files(const std::vector<std::string>& files, problem_list& problems) {
                 break;
             case data_kind::network:
                 // The network checked on its own; the last one good stays for the radios.
-                if (load_data_file(f, data_kind::network, problems)) {
+                if (load_radio_data(f, data_kind::network, problems)) {
                     check_loaded_network(f, problems);
                     network_given = true;
                 }
@@ -105,7 +105,7 @@ int check_files(const std::vector<std::string>& files, problem_list& problems) {
         }
     }
     for (const std::string& f : radios) {
-        if (load_data_file(f, data_kind::radio, problems))
+        if (load_radio_data(f, data_kind::radio, problems))
             check_loaded_radio(f, network_given, problems);
     }
     return problems.size() == before ? exit_ok : exit_problem;

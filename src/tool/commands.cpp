@@ -22,11 +22,12 @@ extern const tool_command verify_command;
 extern const tool_command erase_command;
 extern const tool_command records_command;
 extern const tool_command config_command;
+extern const tool_command fleet_command;
 
 const std::vector<const tool_command*> tool_commands{
-    &show_command,  &export_command,  &import_command,  &check_command,
-    &diff_command,  &read_command,    &program_command, &verify_command,
-    &erase_command, &restore_command, &records_command, &config_command,
+    &show_command,    &export_command,  &import_command, &check_command, &diff_command,
+    &read_command,    &program_command, &verify_command, &erase_command, &restore_command,
+    &records_command, &config_command,  &fleet_command,
 };
 
 namespace {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fleet/fleet.hpp"
 #include "radio/progress.hpp"
 #include "records/records.hpp"
 #include "tool/radio_options.hpp"
@@ -124,5 +125,32 @@ bool valid_since(const std::string& since);
 // The records that DURAZ.CFG in the current directory names, as the format gives them.
 int list_operation_records(const record_filter& filter, records_format format, std::string& out,
                            problem_list& problems);
+
+// What fleet/ needs of the tool to build a fleet: text files read as the tool reads them, and
+// check_programming_data with the network data, its problems at the radio's line.
+fleet_services tool_fleet_services();
+// fleet check: the manifest read, every radio's data built from the common data and its items
+// and checked as check checks a data file, and the checks across the fleet.
+int fleet_check(const std::string& manifest, problem_list& problems);
+
+struct fleet_options {
+    radio_choice radio;      // which radio, as for program
+    bool loop = false;       // after each radio, wait for the next one
+    int wait_seconds = 600;  // how long the loop waits for it
+};
+// How often the loop asks the line for the next radio.
+constexpr long fleet_poll_interval_ms = 250;
+// fleet program: the radio on the line of DURAZ.CFG (or options.radio) found in the checked
+// manifest by its serial number, backed up, programmed with its data, verified and recorded; tell
+// gets one line for each radio programmed, saying which radio comes next or that the fleet is done.
+// Nothing is written from a manifest with a problem, nor into a radio it does not list.
+int fleet_program(const std::string& manifest, const fleet_options& options,
+                  const std::function<void(const std::string&)>& tell, problem_list& problems,
+                  const progress_sink& sink = no_progress);
+// fleet status: one line per radio of the manifest from the record that DURAZ.CFG (or config)
+// names, then the radios recorded under it that it no longer lists; exit_usage without a
+// record store.
+int fleet_status_lines(const std::string& manifest, const std::string& config, std::string& out,
+                       problem_list& problems);
 
 }  // namespace trvpg

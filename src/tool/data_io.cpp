@@ -20,51 +20,6 @@
 
 namespace trvpg {
 
-namespace {
-
-std::string upper(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-bool ends_with(const std::string& s, const std::string& end) {
-    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
-
-int file_length(data_kind kind) {
-    return kind == data_kind::radio ? radio_file_length() : network_file_length();
-}
-
-int set_position(data_kind kind) {
-    return kind == data_kind::radio ? serial_data_position() : 0;
-}
-
-constexpr const char* image_extension = ".IMG";
-
-}  // namespace
-
-bool is_image_path(const std::string& path) {
-    return ends_with(upper(path), image_extension);
-}
-
-data_kind data_kind_of(const std::string& path) {
-    const std::string name = upper(path);
-    if (ends_with(name, std::string(".") + radio_file_extension)) return data_kind::radio;
-    if (is_image_path(path)) return data_kind::radio;
-    if (ends_with(name, std::string(".") + network_file_extension)) return data_kind::network;
-    return data_kind::none;
-}
-
-std::string problem_text(const problem& p) {
-    std::string text = p.file;
-    if (p.line > 0) {
-        text += ':';
-        text += std::to_string(p.line);
-    }
-    return text + ": " + p.text;
-}
-
 void report_problems(const problem_list& problems) {
     for (const problem& p : problems)
         std::fprintf(stderr, "%s\n", problem_text(p).c_str());
@@ -101,29 +56,14 @@ bool load_image_bytes(const std::string& path, codeplug_bytes& bytes, problem_li
     }
 }
 
-bool load_data_file(const std::string& path, data_kind kind, problem_list& problems) {
+bool load_radio_data(const std::string& path, data_kind kind, problem_list& problems) {
     if (kind == data_kind::radio && is_image_path(path)) {
         codeplug_bytes bytes{};
         if (!load_image_bytes(path, bytes, problems)) return false;
         decode_image(bytes);
         return true;
     }
-    const int length = file_length(kind);
-    std::vector<char> image(static_cast<std::size_t>(length), ' ');
-    const file_status status = load_named_file(path.c_str(), image.data(), length);
-    if (status != file_ok) {
-        problems.push_back({path, 0, file_status_messages[static_cast<std::size_t>(status)]});
-        return false;
-    }
-    const int valid = kind == data_kind::radio ? check_radio_file(image.data())
-                                               : check_network_file(image.data());
-    if (valid != 1) {
-        problems.push_back(
-            {path, 0, kind == data_kind::radio ? "Invalid radio file" : "Invalid network file"});
-        return false;
-    }
-    std::memcpy(radio_data + set_position(kind), image.data(), static_cast<std::size_t>(length));
-    return true;
+    return load_data_file(path, kind, problems);
 }
 
 bool save_data_file(const std::string& path, data_kind kind, problem_list& problems) {
@@ -141,7 +81,7 @@ bool save_data_file(const std::string& path, data_kind kind, problem_list& probl
         put_network_field(nf_check_character, check);
     }
     const file_status status =
-        save_named_file(path.c_str(), radio_data + set_position(kind), file_length(kind));
+        save_named_file(path.c_str(), radio_data + data_set_position(kind), data_file_length(kind));
     if (status == file_ok) return true;
     problems.push_back({path, 0, file_status_messages[static_cast<std::size_t>(status)]});
     return false;

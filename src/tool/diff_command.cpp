@@ -5,11 +5,11 @@
 #include "data/field_text.hpp"
 #include "data/fields.hpp"
 #include "data/radio_data.hpp"
+#include "fleet/form_text.hpp"
 #include "forms/form.hpp"
 #include "forms/tables.hpp"
 #include "radio/radio.hpp"
 #include "tool/commands.hpp"
-#include "tool/form_text.hpp"
 
 namespace trvpg {
 
@@ -47,7 +47,7 @@ std::vector<data_piece> pieces_of(const text_section& s) {
 // serial number stays the file's, which programming does not write but requires to match.
 bool load_as_programmed(const std::string& path, const codeplug_bytes& base,
                         problem_list& problems) {
-    if (!load_data_file(path, data_kind::radio, problems)) return false;
+    if (!load_radio_data(path, data_kind::radio, problems)) return false;
     const std::string serial_number = serial(sf_serial_number);
     codeplug_bytes programmed{};
     if (programmed_image(base, programmed) != link_ok) {
@@ -65,7 +65,7 @@ std::vector<data_piece> pieces_of_file(const std::string& path, data_kind kind,
                                        const codeplug_bytes* image_beside) {
     start_tool_session();
     ok = image_beside ? load_as_programmed(path, *image_beside, problems)
-                      : load_data_file(path, kind, problems);
+                      : load_radio_data(path, kind, problems);
     if (!ok) return {};
     return data_pieces(kind);
 }

@@ -2,8 +2,8 @@
 #include <CLI/CLI.hpp>
 #include <memory>
 
+#include "fleet/form_text.hpp"
 #include "tool/commands.hpp"
-#include "tool/form_text.hpp"
 
 namespace trvpg {
 
@@ -15,7 +15,7 @@ int export_file(const std::string& path, std::string& text, problem_list& proble
             {path, 0, "not a radio (.BMR) or network (.BMN) data file or an EEPROM image (.IMG)"});
         return exit_usage;
     }
-    if (!load_data_file(path, kind, problems)) return exit_problem;
+    if (!load_radio_data(path, kind, problems)) return exit_problem;
     const char* what = kind == data_kind::radio ? "radio data" : "network data";
     text = sections_to_toml(sections_from_data(kind), std::string("trvpg ") + what + ": " + path);
     return exit_ok;

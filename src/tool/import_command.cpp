@@ -2,8 +2,8 @@
 #include <CLI/CLI.hpp>
 #include <memory>
 
+#include "fleet/form_text.hpp"
 #include "tool/commands.hpp"
-#include "tool/form_text.hpp"
 
 namespace trvpg {
 

@@ -70,11 +70,11 @@ int show_files(const std::vector<std::string>& files, bool printer, std::string&
         }
         slot = f;
     }
-    if (!radio.empty() && !load_data_file(radio, data_kind::radio, problems)) return exit_problem;
+    if (!radio.empty() && !load_radio_data(radio, data_kind::radio, problems)) return exit_problem;
     // As the program lists a radio data file it has loaded: the serial-number identity is
     // the defaults', not the file's. An image holds the radio's own, as a read shows it.
     if (!radio.empty() && !is_image_path(radio)) set_default_serial_data();
-    if (!network.empty() && !load_data_file(network, data_kind::network, problems))
+    if (!network.empty() && !load_radio_data(network, data_kind::network, problems))
         return exit_problem;
 
     platform::memory_printer paper;

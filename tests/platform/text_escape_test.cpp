@@ -26,7 +26,8 @@ TEST(text_escape_test, values_have_no_control_bytes_and_are_cut_with_their_lengt
         // An escape is never cut in two.
         {std::string(75, 'a') + "\x01" + "bbb", std::string(75, 'a') + "... (79 characters)"},
         {std::string(74, 'a') + "\x01", std::string(74, 'a') + "\\u0001"},
-        {std::string(200, '\x01'), [] {
+        {std::string(200, '\x01'),
+         [] {
              std::string s;
              for (int i = 0; i < 13; ++i)
                  s += "\\u0001";

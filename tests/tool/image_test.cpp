@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "fleet/form_text.hpp"
 #include "link/link.hpp"
 #include "platform/serial_emulator.hpp"
 #include "radio/operations.hpp"
@@ -14,7 +15,6 @@
 #include "support/fixture.hpp"
 #include "support/scratch.hpp"
 #include "tool/commands.hpp"
-#include "tool/form_text.hpp"
 
 namespace trvpg {
 namespace {

@@ -14,6 +14,7 @@
 #include "data/fields.hpp"
 #include "data/radio_data.hpp"
 #include "editors/conversions.hpp"
+#include "fleet/form_text.hpp"
 #include "forms/form.hpp"
 #include "forms/form_numbers.hpp"
 #include "platform/dos.hpp"
@@ -22,7 +23,6 @@
 #include "support/radio_samples.hpp"
 #include "support/scratch.hpp"
 #include "tool/commands.hpp"
-#include "tool/form_text.hpp"
 
 namespace trvpg {
 namespace {

@@ -1,5 +1,5 @@
 // The text form of the data: sections from the forms, TOML out and in, and the form checks.
-#include "tool/form_text.hpp"
+#include "fleet/form_text.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,20 +7,16 @@
 #include <set>
 #include <string_view>
 
-#define TOML_HEADER_ONLY 1
-#define TOML_ENABLE_FORMATTERS 0
-#include <toml++/toml.h>
-
 #include "data/field_text.hpp"
 #include "data/radio_data.hpp"
 #include "editors/conversions.hpp"
+#include "fleet/toml_items.hpp"
 #include "forms/checks.hpp"
 #include "forms/form.hpp"
 #include "forms/form_numbers.hpp"
 #include "forms/rules.hpp"
 #include "forms/tables.hpp"
 #include "platform/text_escape.hpp"
-#include "print/listing.hpp"
 
 namespace trvpg {
 
@@ -56,24 +52,6 @@ std::vector<section_def> sections_of(data_kind kind) {
     if (kind == data_kind::network)
         return {std::begin(network_sections), std::end(network_sections)};
     return {std::begin(radio_sections), std::end(radio_sections)};
-}
-
-void fill_forms(data_kind kind) {
-    if (kind == data_kind::network) {
-        network_to_form(network_form_number);
-    } else {
-        serial_to_form();
-        personality_to_form(personality_form_number);
-    }
-}
-
-void forms_to_data(data_kind kind) {
-    if (kind == data_kind::network) {
-        form_to_network(network_form_number);
-    } else {
-        form_to_serial_identity();
-        form_to_personality(personality_form_number);
-    }
 }
 
 const table_cell& cell_of(int table, int column) {
@@ -167,6 +145,8 @@ struct reader {
     text_line_map lines;
     text_item_set unread;  // items the text did not give in a form that can be checked
     int form_number = 0;   // of the section being read
+    // Only some items and fields are given: what is left out keeps what the forms hold.
+    bool partial = false;
 
     void add(int line, const std::string& text) { problems.push_back({name, line, text}); }
 };
@@ -327,7 +307,7 @@ void read_values(reader& in, const form_item& it, const toml::node& node,
         const std::string key = field_key(it, f);
         const toml::node* value = parts->get(key);
         if (value == nullptr) {
-            in.add(line_of(node), label + ": missing field \"" + key + "\"");
+            if (!in.partial) in.add(line_of(node), label + ": missing field \"" + key + "\"");
             continue;
         }
         fixed_text(in, *value, static_cast<int>(std::strlen(field_value(f))),
@@ -373,7 +353,9 @@ void read_item(reader& in, const form_def& form, int number, const toml::node& n
             in.add(line_of(value), label + ": unknown key " + key_text(key));
     }
     const toml::node* selected = parts->get(selected_key);
-    if (selected == nullptr || !selected->is_boolean()) {
+    if (selected == nullptr && in.partial) {
+        // The option keeps its state.
+    } else if (selected == nullptr || !selected->is_boolean()) {
         in.add(selected ? line_of(*selected) : line_of(node),
                label + "." + selected_key + ": true or false is wanted");
     } else {
@@ -381,7 +363,7 @@ void read_item(reader& in, const form_def& form, int number, const toml::node& n
     }
     const toml::node* fields = parts->get(fields_key);
     if (fields == nullptr) {
-        in.add(line_of(node), label + ": missing " + fields_key);
+        if (!in.partial) in.add(line_of(node), label + ": missing " + fields_key);
         return;
     }
     read_fields(in, form, number, *fields, label);
@@ -623,6 +605,24 @@ void check_form(checker& out, int number) {
 
 }  // namespace
 
+void data_to_forms(data_kind kind) {
+    if (kind == data_kind::network) {
+        network_to_form(network_form_number);
+    } else {
+        serial_to_form();
+        personality_to_form(personality_form_number);
+    }
+}
+
+void forms_to_data(data_kind kind) {
+    if (kind == data_kind::network) {
+        form_to_network(network_form_number);
+    } else {
+        form_to_serial_identity();
+        form_to_personality(personality_form_number);
+    }
+}
+
 std::string toml_key(const std::string& key) {
     bool bare = !key.empty();
     for (const char c : key) {
@@ -639,7 +639,7 @@ std::string toml_string(const std::string& text) {
 }
 
 std::vector<text_section> sections_from_data(data_kind kind) {
-    fill_forms(kind);
+    data_to_forms(kind);
     std::vector<text_section> sections;
     for (const section_def& s : sections_of(kind)) {
         const form_def& form = form_for_number(s.form);
@@ -696,7 +696,7 @@ bool data_from_toml(const std::string& text, const std::string& name, data_kind 
         return false;
     }
     // The forms start from the defaults, so that nothing of an earlier file is left.
-    fill_forms(kind);
+    data_to_forms(kind);
     reader in{name, problems, {}, {}};
     const std::vector<section_def> sections = sections_of(kind);
     for (const auto& [key, value] : root) {
@@ -726,6 +726,29 @@ void check_forms(data_kind kind, const std::string& file, const text_line_map* l
     checker out{file, lines, unread, problems};
     for (const section_def& s : sections_of(kind))
         check_form(out, s.form);
+}
+
+bool find_label(data_kind kind, const std::string& label, int& form, int& item) {
+    for (const section_def& s : sections_of(kind)) {
+        const form_def& def = form_for_number(s.form);
+        for (int i = 1; i <= def.count; ++i) {
+            if (label != def.items[i].label) continue;
+            form = s.form;
+            item = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+void read_form_item(int form, int item, const toml::node& value, const std::string& file,
+                    text_line_map& lines, problem_list& problems) {
+    reader in{file, problems, std::move(lines), {}};
+    in.form_number = form;
+    in.partial = true;
+    in.lines[{form, item, 0}] = line_of(value);
+    read_item(in, form_for_number(form), item, value);
+    lines = std::move(in.lines);
 }
 
 }  // namespace trvpg

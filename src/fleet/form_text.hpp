@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "tool/tool.hpp"
+#include "fleet/data_text.hpp"
 
 namespace trvpg {
 
@@ -43,6 +43,11 @@ std::string sections_to_toml(const std::vector<text_section>& sections, const st
 // A key as TOML writes it: bare when it can be, else a quoted string; and a quoted string.
 std::string toml_key(const std::string& key);
 std::string toml_string(const std::string& text);
+
+// The forms of the kind filled from radio_data, and radio_data from the forms, as the editors
+// convert them.
+void data_to_forms(data_kind kind);
+void forms_to_data(data_kind kind);
 
 // Where the text gave each item and table row: (form, item, row) to a line, row 0 for the
 // item itself.
