@@ -86,10 +86,12 @@ void fleet_overhead(benchmark::State& state) {
         build_s = seconds_since(start);
         start = clock_type::now();
         for (const built_radio& r : radios) {
+            // Whole strings moved in: the Release build's -O3 sees a false overlap in the
+            // assignment of a short literal here.
             operation_facts facts;
-            facts.operation = "program";
-            facts.result = "ok";
-            facts.port = "RADIO.IMG";
+            facts.operation = std::string("program");
+            facts.result = std::string("ok");
+            facts.port = std::string("RADIO.IMG");
             facts.serial = r.serial;
             facts.image_before.assign(codeplug_size, 0);
             facts.image_after.assign(codeplug_size, 0xFF);

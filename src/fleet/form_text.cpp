@@ -157,7 +157,11 @@ int line_of(const toml::node& node) {
 
 // A key of the text as a message names it.
 std::string key_text(const toml::key& key) {
-    return "\"" + platform::shown_value(key.str()) + "\"";
+    // Built piece by piece: the Release build's -O3 sees a false overlap in "text" + string.
+    std::string text(1, '"');
+    text += platform::shown_value(key.str());
+    text += '"';
+    return text;
 }
 
 // The bytes a TOML string stands for: each character U+0001 to U+00FF is the byte of its
@@ -634,8 +638,12 @@ std::string toml_key(const std::string& key) {
 }
 
 std::string toml_string(const std::string& text) {
-    // Bytes outside printable ASCII are kept as their code, one character each.
-    return "\"" + platform::escaped_text(text, true) + "\"";
+    // Bytes outside printable ASCII are kept as their code, one character each. Built piece by
+    // piece: the Release build's -O3 sees a false overlap in "text" + string.
+    std::string quoted(1, '"');
+    quoted += platform::escaped_text(text, true);
+    quoted += '"';
+    return quoted;
 }
 
 std::vector<text_section> sections_from_data(data_kind kind) {

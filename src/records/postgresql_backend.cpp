@@ -20,8 +20,12 @@ std::string with_bounded_waits(std::string url) {
     for (const char* setting : bounded_waits) {
         const std::string name = std::string(setting).substr(0, std::string(setting).find('=') + 1);
         const std::size_t query = url.find('?');
-        if (query != url.npos && ("&" + url.substr(query + 1)).find("&" + name) != url.npos)
-            continue;
+        // Built piece by piece: the Release build's -O3 sees a false overlap in "text" + string.
+        std::string settings(1, '&');
+        if (query != url.npos) settings.append(url, query + 1);
+        std::string wanted(1, '&');
+        wanted += name;
+        if (query != url.npos && settings.find(wanted) != settings.npos) continue;
         url += (query == url.npos ? '?' : '&');
         url += setting;
     }

@@ -25,7 +25,8 @@ class postgresql_environment : public ::testing::Environment {
     void SetUp() override {
         state_ = TRVPG_PG_STATE;
         if (!std::ifstream(state_ + "/host") && !std::ifstream(state_ + "/skip")) {
-            state_ += "-" + std::to_string(getpid());
+            state_ += '-';
+            state_ += std::to_string(getpid());
             own_ = true;
             const std::string command = "sh " TRVPG_SOURCE_DIR
                                         "/tests/records/postgresql-server start " +
