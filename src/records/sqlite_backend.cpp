@@ -51,7 +51,9 @@ bool sqlite_backend::run(const std::string& sql, const std::vector<std::string>&
     }
     bool ok = true;
     for (std::size_t i = 0; i < params.size() && ok; ++i) {
-        const std::string name = "$" + std::to_string(i + 1);
+        // Appended, not "$" + a string: GCC 12 misreads the latter in an optimised build.
+        std::string name = "$";
+        name += std::to_string(i + 1);
         const int index = sqlite3_bind_parameter_index(statement, name.c_str());
         if (index == 0) continue;
         ok = sqlite3_bind_text(statement, index, params[i].data(),
