@@ -214,17 +214,16 @@ std::string map_drive(std::string_view raw) {
     const char drive = letter.size() == 1 ? capitals(letter)[0] : '?';
     if (drive < dos::dos_first_mapped_drive || drive > dos::dos_last_mapped_drive) {
         drive_problems.push_back({drive, path, "not a drive letter D to Z"});
-    } else if (path.empty() || dos::dos_map_drive(drive, path) != dos::dos_ok) {
+    } else if (path.empty()) {
+        drive_problems.push_back({drive, path, "no directory after the letter"});
+    } else if (dos::dos_map_drive(drive, path) != dos::dos_ok) {
         drive_problems.push_back({drive, path, "no such directory"});
     } else {
         return "";
     }
-    return std::string("drive ")
-        .append(platform::shown_value(letter))
-        .append(" ")
-        .append(platform::shown_value(path))
-        .append(": ")
-        .append(drive_problems.back().reason);
+    std::string line = std::string("drive ").append(platform::shown_value(letter));
+    if (!path.empty()) line.append(" ").append(platform::shown_value(path));
+    return line.append(": ").append(drive_problems.back().reason);
 }
 
 // The two path keys are looked up on the disk, which is slow: only the last line of each

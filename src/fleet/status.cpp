@@ -132,7 +132,9 @@ std::string status_line(const radio_status& s) {
             }
             break;
         case fleet_state::failed:
-            line += "failed " + at + ": " + (r.detail.empty() ? r.result : r.detail);
+            // The message as the screen showed it, and the line beneath it where there was one.
+            line += "failed " + at + ": " + r.result;
+            if (!r.detail.empty()) line += " (" + r.detail + ")";
             break;
         case fleet_state::not_yet:
             line += "not yet programmed";

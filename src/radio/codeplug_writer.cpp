@@ -8,6 +8,7 @@ void codeplug_writer::done(std::int16_t r) {
     ++operations_;
     if (r != link_ok) {
         failed_ = true;
+        link_result_ = r;
         return;
     }
     if (!counting_) sink_.report(before_ + operations_, total_, phase_);

@@ -28,6 +28,8 @@ class codeplug_writer {
     int operations() const { return operations_; }
     // 0, or 1 when an operation failed.
     std::int16_t result() const { return failed_ ? 1 : 0; }
+    // link_ok, or the result of the operation that failed.
+    std::int16_t link_result() const { return link_result_; }
 
   private:
     void done(std::int16_t r);
@@ -38,6 +40,7 @@ class codeplug_writer {
     const progress_sink& sink_;
     progress_phase phase_;
     bool failed_ = false;
+    std::int16_t link_result_ = 0;
     int operations_ = 0;
 };
 

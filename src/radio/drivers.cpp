@@ -89,6 +89,14 @@ bool open_radio(const char* text, int column, int operations, radio_outcome& out
 }
 
 // The end of a driver once the operation ran: its message, the port closed.
+// The link result behind the last check_link_failed, for the detail line beneath it.
+std::int16_t failed_check_link = link_ok;
+
+std::int16_t check_link_failure(std::int16_t r) {
+    failed_check_link = r;
+    return check_link_failed;
+}
+
 radio_outcome report(radio_outcome outcome, const char* done_message, int done_area) {
     if (outcome.done())
         show_message(done_message, done_area);
@@ -100,11 +108,17 @@ radio_outcome report(radio_outcome outcome, const char* done_message, int done_a
 
 }  // namespace
 
+std::int16_t checked_link_result() {
+    return failed_check_link;
+}
+
 std::int16_t check_codeplug_state() {
     std::uint8_t b = 0;
-    if (link_read_byte(marker_valid, b) != link_ok) return check_link_failed;
+    if (const std::int16_t r = link_read_byte(marker_valid, b); r != link_ok)
+        return check_link_failure(r);
     if (b != 0) return check_invalid_eeprom;
-    if (link_read_byte(marker_programmed, b) != link_ok) return check_link_failed;
+    if (const std::int16_t r = link_read_byte(marker_programmed, b); r != link_ok)
+        return check_link_failure(r);
     if (b == 0) return check_not_programmed;
     return check_passed;
 }
@@ -245,8 +259,9 @@ std::int16_t check_serial_number_match() {
     const std::string wanted = serial(sf_serial_number);
     for (int i = 0; i < serial_number_length; ++i) {
         std::uint8_t b = 0;
-        if (link_read_byte(item_address(item_radio_serial, i), b) != link_ok)
-            return check_link_failed;
+        if (const std::int16_t r = link_read_byte(item_address(item_radio_serial, i), b);
+            r != link_ok)
+            return check_link_failure(r);
         if (b != static_cast<unsigned char>(wanted[static_cast<std::size_t>(i)]))
             return check_other_serial_number;
     }
@@ -255,7 +270,8 @@ std::int16_t check_serial_number_match() {
 
 std::int16_t check_eeprom() {
     std::uint8_t b = 0;
-    if (link_read_byte(marker_valid, b) != link_ok) return check_link_failed;
+    if (const std::int16_t r = link_read_byte(marker_valid, b); r != link_ok)
+        return check_link_failure(r);
     return b == 0 ? check_passed : check_invalid_eeprom;
 }
 

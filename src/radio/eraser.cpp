@@ -1,3 +1,4 @@
+#include "link/link.hpp"
 #include "radio/codeplug_map.hpp"
 #include "radio/codeplug_writer.hpp"
 #include "radio/radio.hpp"
@@ -198,13 +199,13 @@ void erase_steps(codeplug_writer& w) {
 }  // namespace
 
 std::int16_t erase_codeplug() {
-    return erase_codeplug_within(0, erase_operation_count(), progress_bar());
+    return erase_codeplug_within(0, erase_operation_count(), progress_bar()) == link_ok ? 0 : 1;
 }
 
 std::int16_t erase_codeplug_within(int before, int whole, const progress_sink& sink) {
     codeplug_writer w(false, whole, before, sink, progress_phase::erasing);
     erase_steps(w);
-    return w.result();
+    return w.link_result();
 }
 
 int erase_operation_count() {

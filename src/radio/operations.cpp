@@ -45,14 +45,13 @@ void link_failure(radio_outcome& outcome, std::int16_t code, const char* message
     outcome.detail = link_problem(code, outcome_detail_width);
 }
 
-// A failed check_codeplug_state or check_eeprom: a link failure, shown without a detail line,
-// or the radio's answer.
+// A failed check_codeplug_state or check_eeprom: a link failure with the port and what went
+// wrong, or the radio's answer.
 void state_failure(radio_outcome& outcome, std::int16_t check) {
     if (check == check_link_failed && link_stop_signal() != 0) {
         stopped(outcome);
     } else if (check == check_link_failed) {
-        outcome.result = operation_link_failed;
-        outcome.message = communication_failed;
+        link_failure(outcome, checked_link_result(), communication_failed);
     } else if (check == check_invalid_eeprom) {
         outcome.result = operation_invalid_eeprom;
         outcome.message = "Invalid Eeprom";
@@ -127,8 +126,8 @@ void image_written(radio_outcome& outcome, const image_outcome& work,
 }
 
 // A whole programming or erasing run of `operations` link operations after `before` steps,
-// reported to sink: a link failure, shown without a detail line since the run stops at any
-// operation, a stop after the operations done so far, or every one of them written.
+// reported to sink: a link failure with the port and what went wrong, a stop after the
+// operations done so far, or every one of them written.
 void whole_run(radio_outcome& outcome, int before, int whole, int operations,
                std::int16_t (*run)(int, int, const progress_sink&), const progress_sink& sink) {
     int done = 0;
@@ -138,14 +137,14 @@ void whole_run(radio_outcome& outcome, int before, int whole, int operations,
         sink.report(step, total, phase);
     };
     outcome.to_write = operations;
-    if (run(before, whole, counting) == 0) {
+    const std::int16_t r = run(before, whole, counting);
+    if (r == link_ok) {
         outcome.written = operations;
     } else if (link_stop_signal() != 0) {
         outcome.written = done;
         stopped(outcome);
     } else {
-        outcome.result = operation_link_failed;
-        outcome.message = communication_failed;
+        link_failure(outcome, r, communication_failed);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/field_text.hpp"
 #include "data/fields.hpp"
+#include "link/link.hpp"
 #include "radio/codeplug_map.hpp"
 #include "radio/codeplug_writer.hpp"
 #include "radio/radio.hpp"
@@ -352,13 +353,13 @@ void program_steps(codeplug_writer& w) {
 }  // namespace
 
 std::int16_t program_codeplug() {
-    return program_codeplug_within(0, program_operation_count(), progress_bar());
+    return program_codeplug_within(0, program_operation_count(), progress_bar()) == link_ok ? 0 : 1;
 }
 
 std::int16_t program_codeplug_within(int before, int whole, const progress_sink& sink) {
     codeplug_writer w(false, whole, before, sink, progress_phase::writing);
     program_steps(w);
-    return w.result();
+    return w.link_result();
 }
 
 int program_operation_count() {

@@ -75,6 +75,8 @@ data_problem programming_data_problem();
 std::int16_t check_serial_number_match();
 // check_passed, check_link_failed or check_invalid_eeprom.
 std::int16_t check_eeprom();
+// The link result of the read that made the last of these checks return check_link_failed.
+std::int16_t checked_link_result();
 
 // Turns codeplug_image into the personality fields and serial fields 5 to 7.
 void decode_codeplug();
@@ -83,7 +85,8 @@ void decode_codeplug();
 std::int16_t program_codeplug();
 std::int16_t erase_codeplug();
 // The same within a larger operation, reporting each link operation to sink with `before`
-// steps done ahead of these, of `whole` in all.
+// steps done ahead of these, of `whole` in all; link_ok, or the result of the link operation
+// that failed, so that the caller can say what went wrong.
 std::int16_t program_codeplug_within(int before, int whole, const progress_sink& sink);
 std::int16_t erase_codeplug_within(int before, int whole, const progress_sink& sink);
 // The link operations each would make, counted without touching the line.

@@ -18,7 +18,10 @@ constexpr const char* bounded_waits[] = {"connect_timeout=10", "tcp_user_timeout
 
 std::string with_bounded_waits(std::string url) {
     for (const char* setting : bounded_waits) {
-        const std::string name = std::string(setting).substr(0, std::string(setting).find('=') + 1);
+        const std::string_view text = setting;
+        // Appended, not "&" + a string: GCC 12 misreads the latter in an optimised build.
+        std::string name = "&";
+        name += text.substr(0, text.find('=') + 1);
         const std::size_t query = url.find('?');
         // Built piece by piece: the Release build's -O3 sees a false overlap in "text" + string.
         std::string settings(1, '&');

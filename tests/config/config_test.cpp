@@ -364,9 +364,9 @@ TEST_F(config_test, a_drive_line_maps_a_host_directory_that_the_path_keys_can_na
     EXPECT_EQ(platform::dos_path_of_host(disk.host(fleets + "/north")), "D:\\north");
 
     // Lines that map nothing are kept with their reasons; the drives they name stay unmapped.
-    configure("drive C " + disk.host("help") + "\n" + "drive DE " + disk.host("help") + "\n" +
-              "drive E " + disk.host("home/missing dir") + "\n" + "drive F\n" +
-              "data_file_path E:\\\n");
+    const configuration_report unmapped = configure(
+        "drive C " + disk.host("help") + "\n" + "drive DE " + disk.host("help") + "\n" +
+        "drive E " + disk.host("home/missing dir") + "\n" + "drive F\n" + "data_file_path E:\\\n");
     ASSERT_EQ(drive_problems.size(), 4u);
     EXPECT_EQ(drive_problems[0].letter, 'C');
     EXPECT_EQ(drive_problems[0].reason, "not a drive letter D to Z");
@@ -375,7 +375,11 @@ TEST_F(config_test, a_drive_line_maps_a_host_directory_that_the_path_keys_can_na
     EXPECT_EQ(drive_problems[2].path, disk.host("home/missing dir"));
     EXPECT_EQ(drive_problems[2].reason, "no such directory");
     EXPECT_EQ(drive_problems[3].letter, 'F');
-    EXPECT_EQ(drive_problems[3].reason, "no such directory");
+    EXPECT_EQ(drive_problems[3].reason, "no directory after the letter");
+    ASSERT_EQ(unmapped.unused.size(), 5u);  // the four drive lines and the data path
+    EXPECT_EQ(unmapped.unused[2].reason,
+              "drive E " + disk.host("home/missing dir") + ": no such directory");
+    EXPECT_EQ(unmapped.unused[3].reason, "drive F: no directory after the letter");
     EXPECT_STREQ(data_path, home);  // E: is no drive: the current directory
     // The mapping of the earlier reading is gone.
     EXPECT_EQ(platform::dos_path_of_host(disk.host(fleets)),

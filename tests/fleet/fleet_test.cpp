@@ -187,7 +187,7 @@ operation_record record_of(const built_radio& r, const std::string& result) {
     x.user = "tech";
     x.operation = "program";
     x.result = result;
-    x.detail = result == "ok" ? "" : "Radio communication failed";
+    x.detail = result == "ok" ? "" : "COM1: no answer from the radio";
     x.data_files = {{"FLEET.toml [[radio]] " + r.serial, r.digest}};
     x.manifest_entry = r.text;
     return x;
@@ -196,7 +196,7 @@ operation_record record_of(const built_radio& r, const std::string& result) {
 TEST_F(fleet_test, each_radio_has_its_status_from_its_latest_record) {
     ASSERT_TRUE(build(testing::fleet_manifest_text(samples, 4)).empty());
     std::vector<operation_record> latest = {record_of(radios[0], "ok"), record_of(radios[1], "ok"),
-                                            record_of(radios[2], "failed")};
+                                            record_of(radios[2], "Radio communication failed")};
     operation_record gone = record_of(radios[0], "ok");
     gone.serial = "TR8400009999";
     latest.push_back(gone);
@@ -216,7 +216,9 @@ TEST_F(fleet_test, each_radio_has_its_status_from_its_latest_record) {
                                      "tech; changed since: Initial Text"),
               std::string::npos);
     EXPECT_EQ(s[2].state, fleet_state::failed);
-    EXPECT_NE(status_line(s[2]).find(": Radio communication failed"), std::string::npos);
+    EXPECT_NE(
+        status_line(s[2]).find(": Radio communication failed (COM1: no answer from the radio)"),
+        std::string::npos);
     EXPECT_EQ(s[3].state, fleet_state::not_yet);
     EXPECT_EQ(status_line(s[3]), radios[3].serial + ": not yet programmed");
     EXPECT_EQ(s[4].state, fleet_state::not_listed);

@@ -247,5 +247,43 @@ TEST_F(operations_test, each_failure_has_its_result_message_and_detail_and_write
     }
 }
 
+// The line failing in a check before the work, or in the middle of a whole programming or
+// erasing run, names the port and what went wrong beneath the message, as a quick run does.
+TEST_F(operations_test, a_line_failure_in_any_stage_says_what_went_wrong) {
+    struct failure {
+        const char* name;
+        platform::radio_fault fault;
+        std::function<radio_outcome(const progress_sink&)> operation;
+        const char* reason;
+    };
+    const platform::radio_fault stall_at_30{radio_fault_kind::stall, 30, 0,
+                                            radio_stall_point::reply};
+    const platform::radio_fault garble_first{radio_fault_kind::reply_bad_check, 1};
+    const failure cases[] = {
+        {"stall in a whole programming run", stall_at_30, program_operation,
+         "the radio stopped answering"},
+        {"stall in a whole erase", stall_at_30, erase_operation, "the radio stopped answering"},
+        {"garbled serial number check", garble_first, program_operation,
+         "garbled reply from the radio"},
+        {"garbled EEPROM check of an erase", garble_first, erase_operation,
+         "garbled reply from the radio"},
+        {"garbled state check of a read", garble_first, read_operation,
+         "garbled reply from the radio"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::set_bench_radio();
+        radio_settings = {};
+        const radio_eeprom erased = platform::radio_erased_image();
+        new_radio(&erased);
+        radio->set_fault(c.fault);
+        const radio_outcome outcome = run(c.operation);
+        EXPECT_EQ(outcome.result, operation_link_failed);
+        EXPECT_STREQ(outcome.message, "Radio communication failed");
+        EXPECT_NE(outcome.detail.find(c.reason), std::string::npos) << outcome.detail;
+        EXPECT_LE(outcome.detail.size(), static_cast<std::size_t>(outcome_detail_width));
+    }
+}
+
 }  // namespace
 }  // namespace trvpg

@@ -322,7 +322,9 @@ TEST_F(fleet_command_test, a_radio_that_stops_answering_is_recorded_as_failed) {
         << err;
     ASSERT_EQ(run("fleet status FLEET.toml", out, err), 0) << err;
     EXPECT_NE(out.find(testing::fleet_serial(1) + ": failed 20"), std::string::npos) << out;
-    EXPECT_NE(out.find(": Radio communication failed\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(": Radio communication failed (..DIO.IMG: the radio stopped answering)\n"),
+              std::string::npos)
+        << out;
 }
 
 TEST_F(fleet_command_test, status_needs_a_record_store) {
