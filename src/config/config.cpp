@@ -384,7 +384,14 @@ void apply_line(line_context& at, keys_seen& seen) {
             at.unusable(setting_quick_program, "neither yes nor no, no used");
     } else if (starts_with(raw, key_drive) && raw.size() > key_drive.size() &&
                token_end(raw[key_drive.size()])) {
-        if (std::string problem = map_drive(raw); !problem.empty()) at.unknown(std::move(problem));
+        if (std::string problem = map_drive(raw); !problem.empty()) {
+            at.unknown(std::move(problem));
+        } else {
+            const std::size_t letter_at = skip_token(raw, 0);
+            at.report.drives.push_back(
+                {capitals(token_at(raw, letter_at))[0],
+                 std::string(without_line_end(raw.substr(skip_token(raw, letter_at)))), at.number});
+        }
     } else if (starts_with(raw, key_records) && raw.size() > key_records.size() &&
                token_end(raw[key_records.size()])) {
         records_settings.location = host_value(raw);

@@ -59,6 +59,13 @@ struct configuration_report {
     // The number of the line that set each setting, 0 for its default.
     int origin[setting_count] = {};
     std::vector<unused_line> unused;
+    // The drives the file mapped, in file order: the letter, the host directory, the line.
+    struct mapped_drive {
+        char letter;
+        std::string path;
+        int line;
+    };
+    std::vector<mapped_drive> drives;
 };
 
 // Reads the configuration file (DURAZ.CFG in the current directory unless another is named);

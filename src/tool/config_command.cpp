@@ -6,6 +6,7 @@
 #include <string>
 
 #include "config/config.hpp"
+#include "platform/text_escape.hpp"
 #include "tool/commands.hpp"
 
 namespace trvpg {
@@ -29,6 +30,14 @@ std::string settings_text(const configuration_report& report) {
         const std::string value = setting_in_force(setting);
         if (!value.empty()) line += value + "  ";
         out += line + "(" + origin_text(report, setting) + ")\n";
+    }
+    // Each drive a line maps: "drive D                 /home/tech/fleets  (DURAZ.CFG:4)".
+    for (const auto& d : report.drives) {
+        std::string line = std::string("drive ") + d.letter;
+        line.resize(key_column, ' ');
+        line += platform::shown_value(d.path) + "  (" + report.file + ":" + std::to_string(d.line) +
+                ")\n";
+        out += line;
     }
     return out;
 }

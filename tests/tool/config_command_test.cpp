@@ -87,6 +87,20 @@ TEST_F(config_command_test, each_setting_shows_its_line_and_each_unused_line_its
     EXPECT_EQ(out.find('\x1B'), std::string::npos);
 }
 
+// Each drive a line maps is shown with its directory and its line; one that maps nothing is
+// a line that could not be used.
+TEST_F(config_command_test, mapped_drives_are_shown_with_their_lines) {
+    fs::create_directory(dir + "/customer fleets");
+    write("DURAZ.CFG",
+          "drive e " + dir + "/customer fleets\r\n" + "drive F\r\n" + "drive D " + dir + "\r\n");
+    EXPECT_EQ(run(""), exit_problem);
+    EXPECT_EQ(setting_line("drive E"),
+              "drive E                 " + dir + "/customer fleets  (DURAZ.CFG:1)");
+    EXPECT_EQ(setting_line("drive D"), "drive D                 " + dir + "  (DURAZ.CFG:3)");
+    EXPECT_EQ(setting_line("drive F"), "");
+    EXPECT_EQ(err, "DURAZ.CFG:2: drive F: no directory after the letter\n");
+}
+
 TEST_F(config_command_test, exit_status_tells_a_clean_file_from_a_bad_one_and_bad_usage) {
     const struct {
         const char* name;
