@@ -217,18 +217,23 @@ int fleet_program(const std::string& path, const fleet_options& options,
         problems.push_back({link_device_name(), 0, link_problem(r, problem_width)});
         return exit_problem;
     }
+    // The status tells of the radio work alone: a record that could not be kept is a problem
+    // on standard error, not a radio that failed.
+    bool radio_refused = false;
     for (;;) {
         const built_radio* radio = fleet_entry(radios, serial);
         if (radio == nullptr) {
             link_close();
             problems.push_back(
                 {path, 0, "the radio " + serial + " is not in the manifest; nothing written"});
+            radio_refused = true;
             if (!options.loop) return exit_problem;
         } else if (program_entry(run, *radio)) {
             tell("programmed the radio " + serial + " (line " + std::to_string(radio->line) +
                  "); " + next_words(radios, run, serial));
-        } else if (!options.loop) {
-            return exit_problem;
+        } else {
+            radio_refused = true;
+            if (!options.loop) return exit_problem;
         }
         if (!options.loop || next_radio(radios, run.done, serial) == nullptr) break;
         const std::string last = serial;
@@ -243,7 +248,7 @@ int fleet_program(const std::string& path, const fleet_options& options,
             return exit_problem;
         }
     }
-    return problems.empty() ? exit_ok : exit_problem;
+    return radio_refused ? exit_problem : exit_ok;
 }
 
 int fleet_status_lines(const std::string& path, const std::string& config, std::string& out,

@@ -327,6 +327,23 @@ TEST_F(fleet_command_test, a_radio_that_stops_answering_is_recorded_as_failed) {
         << out;
 }
 
+// A record that cannot be kept is told on standard error; the radio is programmed all the same
+// and the status is the radio work's.
+TEST_F(fleet_command_test, a_record_that_cannot_be_kept_leaves_the_radio_work_done) {
+    std::ofstream("FLEET.toml") << testing::fleet_manifest_text(samples, 1);
+    std::ofstream("DURAZ.CFG") << "radio_emulator RADIO.IMG fast\r\nrecords missing/fleet.db\r\n";
+    connect(erased_radio(1));
+    std::string out;
+    std::string err;
+    EXPECT_EQ(run("fleet program FLEET.toml", out, err), 0) << err;
+    EXPECT_NE(out.find("programmed the radio " + testing::fleet_serial(1)), std::string::npos)
+        << out;
+    EXPECT_NE(err.find("missing/fleet.db"), std::string::npos) << err;
+    radio_eeprom now{};
+    ASSERT_TRUE(platform::read_radio_image("RADIO.IMG", now));
+    EXPECT_NE(now, erased_radio(1));
+}
+
 TEST_F(fleet_command_test, status_needs_a_record_store) {
     std::ofstream("DURAZ.CFG") << "radio_emulator RADIO.IMG fast\r\n";
     std::ofstream("FLEET.toml") << testing::fleet_manifest_text(samples, 1);
