@@ -144,6 +144,8 @@ void whole_run(radio_outcome& outcome, int before, int whole, int operations,
         outcome.written = done;
         stopped(outcome);
     } else {
+        // What went before the failing operation is in the radio: the record says so.
+        outcome.written = done;
         link_failure(outcome, r, communication_failed);
     }
 }

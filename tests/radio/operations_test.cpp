@@ -255,20 +255,22 @@ TEST_F(operations_test, a_line_failure_in_any_stage_says_what_went_wrong) {
         platform::radio_fault fault;
         std::function<radio_outcome(const progress_sink&)> operation;
         const char* reason;
+        bool partway;  // the failure came after some of the writes
     };
     const platform::radio_fault stall_at_30{radio_fault_kind::stall, 30, 0,
                                             radio_stall_point::reply};
     const platform::radio_fault garble_first{radio_fault_kind::reply_bad_check, 1};
     const failure cases[] = {
         {"stall in a whole programming run", stall_at_30, program_operation,
-         "the radio stopped answering"},
-        {"stall in a whole erase", stall_at_30, erase_operation, "the radio stopped answering"},
+         "the radio stopped answering", true},
+        {"stall in a whole erase", stall_at_30, erase_operation, "the radio stopped answering",
+         true},
         {"garbled serial number check", garble_first, program_operation,
-         "garbled reply from the radio"},
+         "garbled reply from the radio", false},
         {"garbled EEPROM check of an erase", garble_first, erase_operation,
-         "garbled reply from the radio"},
+         "garbled reply from the radio", false},
         {"garbled state check of a read", garble_first, read_operation,
-         "garbled reply from the radio"},
+         "garbled reply from the radio", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -282,6 +284,13 @@ TEST_F(operations_test, a_line_failure_in_any_stage_says_what_went_wrong) {
         EXPECT_STREQ(outcome.message, "Radio communication failed");
         EXPECT_NE(outcome.detail.find(c.reason), std::string::npos) << outcome.detail;
         EXPECT_LE(outcome.detail.size(), static_cast<std::size_t>(outcome_detail_width));
+        // A run that failed partway counts the operations done before the failure.
+        if (c.partway) {
+            EXPECT_GT(outcome.written, 0);
+            EXPECT_LT(outcome.written, outcome.to_write);
+        } else {
+            EXPECT_EQ(outcome.written, 0);
+        }
     }
 }
 
