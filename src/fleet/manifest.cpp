@@ -63,7 +63,7 @@ void read_fleet_table(manifest_reader& in, const toml::node* node, fleet_manifes
     }
     const auto file_of = [&](const char* key, std::string& out, int& line) {
         const toml::node* value = fleet.get(key);
-        if (value == nullptr || !value->is_string()) {
+        if (value == nullptr || !value->is_string() || value->value_or(std::string()).empty()) {
             in.add(value ? line_of(*value) : line_of(fleet),
                    std::string("[fleet] ") + key + ": a file name in quotes is wanted");
             return;
